@@ -1,0 +1,85 @@
+// The one indexed screen surface everything is drawn on: 640 x 480 pixels of
+// 16 colours by default. The SDL2 backend shows it, the headless backend
+// writes it to PNG, and Fast View capture reads its rows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "shell/ui_toolkit/graphics/geometry.h"
+
+namespace tessary::gfx {
+
+class BitmapFont;
+
+inline constexpr int kDefaultWidthPx = 640;
+inline constexpr int kDefaultHeightPx = 480;
+inline constexpr int kColourCount = 16;
+
+class ScreenSurface {
+ public:
+  // Sizes must be positive and small enough that width * height fits; a bad
+  // size throws std::invalid_argument before anything is allocated.
+  ScreenSurface(int width_px = kDefaultWidthPx, int height_px = kDefaultHeightPx);
+  ScreenSurface(const ScreenSurface&) = delete;
+  ScreenSurface& operator=(const ScreenSurface&) = delete;
+
+  int width() const { return width_px_; }
+  int height() const { return height_px_; }
+  Rect bounds() const { return Rect{0, 0, width_px_, height_px_}; }
+
+  // One byte per pixel, colour index 0..15, row after row.
+  std::span<const std::uint8_t> pixels() const { return pixels_; }
+  std::uint8_t pixel(int x, int y) const;  // 0 outside the surface
+
+  // Drawing state.
+  void set_pen_colour(int colour) { pen_colour_ = colour & 0x0F; }
+  int pen_colour() const { return pen_colour_; }
+  void set_background_colour(int colour) { background_colour_ = colour & 0x0F; }
+  int background_colour() const { return background_colour_; }
+  // Every primitive is clipped to this rectangle (itself kept inside the
+  // surface). reset_clip() makes it the whole surface.
+  void set_clip(const Rect& clip);
+  void reset_clip() { clip_ = bounds(); }
+  const Rect& clip() const { return clip_; }
+
+  // Primitives in the pen colour, clipped.
+  void set_pixel(int x, int y);
+  void line(Point from, Point to);
+  void frame_rect(const Rect& rect);
+  void fill_rect(const Rect& rect);
+  void clear_rect(const Rect& rect);  // fill with the background colour
+  void fill_polygon(std::span<const Point> corners);
+
+  // The current point for text, as the graphics kit's move-to sets it.
+  void move_to(Point p) { current_point_ = p; }
+  Point current_point() const { return current_point_; }
+  // Draws the first `length` bytes of `text` (code page 437) with `font`, the
+  // cell's top-left corner at the current point, and advances the current
+  // point past the text. Only set pixels are drawn; the cell background is
+  // left as it was.
+  void draw_text(const BitmapFont& font, std::string_view text, std::size_t length);
+
+  // Raw pixel access for the toolkit's saved screen areas, image rows and the
+  // renderer; these ignore the clip rectangle but stay inside the surface.
+  void put_pixel_raw(int x, int y, std::uint8_t colour);
+  std::vector<std::uint8_t> save_rect(const Rect& rect) const;
+  void restore_rect(const Rect& rect, std::span<const std::uint8_t> saved);
+
+  // Bumped on every change, so a backend knows when to present again.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  int width_px_ = kDefaultWidthPx;
+  int height_px_ = kDefaultHeightPx;
+  std::vector<std::uint8_t> pixels_;
+  int pen_colour_ = 15;
+  int background_colour_ = 0;
+  Rect clip_{};
+  Point current_point_{};
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace tessary::gfx
