@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,14 @@ class BitmapFont;
 inline constexpr int kDefaultWidthPx = 640;
 inline constexpr int kDefaultHeightPx = 480;
 inline constexpr int kColourCount = 16;
+
+// A text drawn with draw_text, remembered so that a script's "text" command
+// can list what is readable on screen without OCR.
+struct TextRun {
+  Point origin;  // top-left corner of the first character cell
+  int colour = 0;
+  std::string text;
+};
 
 class ScreenSurface {
  public:
@@ -67,6 +76,11 @@ class ScreenSurface {
   void put_pixel_raw(int x, int y, std::uint8_t colour);
   std::vector<std::uint8_t> save_rect(const Rect& rect) const;
   void restore_rect(const Rect& rect, std::span<const std::uint8_t> saved);
+
+  // The texts still readable on screen, top to bottom, left to right. A run
+  // counts as visible while every pixel its glyphs set still has its colour;
+  // a newer run over the same cells replaces an older one.
+  std::vector<TextRun> visible_text_runs() const;
 
   // Bumped on every change, so a backend knows when to present again.
   std::uint64_t generation() const { return generation_; }
