@@ -1,0 +1,88 @@
+#pragma once
+
+// A dBASE III+ index (NDX) opened through TableLibrary: a B+-tree of 512-byte
+// pages over keys of a fixed length, each entry naming a record number.
+// Equal keys stand in ascending record-number order.
+//
+// The index keeps one position (a cursor). find_key and the steps move it;
+// key() and record_number() tell where it stands. Every find and step costs
+// O(log n) page reads at most; pages are cached and the cache is re-checked
+// against the file, so changes by other stations are seen. Adding and
+// removing keys take an exclusive byte-range lock and re-read the header.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/table_library/status.h"
+#include "db/table_library/table_library.h"
+
+namespace tessary::dbase {
+
+enum class FindMode {
+  prefix,  // compare only the length of the given text
+  exact,   // the full key and the record number
+};
+
+class Index {
+ public:
+  ~Index();
+  Index(const Index&) = delete;
+  Index& operator=(const Index&) = delete;
+
+  const std::filesystem::path& path() const;
+  const std::string& expression() const;  // as stored in the header
+  int key_length() const;
+  KeyType key_type() const;
+  Uniqueness uniqueness() const;
+  int keys_per_page() const;
+
+  // Finds `key` and makes the result the position:
+  //   ok          the entry found (prefix: the first entry whose key begins
+  //               with `key`; exact: the entry with this key and record number)
+  //   not_found   no match; positioned on the entry just before the place
+  //   boundary    no match and nothing precedes the place; on the first entry
+  //   index_empty the index holds no entries
+  // Exact keys shorter than the key length are blank-padded; a longer key is
+  // bad_key. `record_number` is used by exact finds only.
+  Status find_key(std::string_view key, std::int32_t record_number, FindMode mode);
+
+  // Moves to the first / last entry (boundary is the normal result of first,
+  // and of last), or one step. At the end (start) the position stays on the
+  // last (first) entry and boundary is returned. index_empty when empty.
+  Status first_entry();
+  Status last_entry();
+  Status next_entry();
+  Status previous_entry();
+
+  // The entry at the position (empty key and 0 before any move).
+  std::string_view key() const;
+  std::int32_t record_number() const;
+
+  // Adds an entry (after the equal keys with lower record numbers) and
+  // positions on it. `key` shorter than the key length is blank-padded.
+  Status add_key(std::string_view key, std::int32_t record_number);
+  // Removes the entry with this key and record number (entry_missing when
+  // there is none). The position then stands where the entry was: the next
+  // step moves to its neighbour.
+  Status remove_key(std::string_view key, std::int32_t record_number);
+
+  // Holds the index's whole-file lock across many changes (bulk import,
+  // reindex); released by release_file_lock or close.
+  Status hold_file_lock();
+  void release_file_lock();
+
+  Status close();
+  bool is_open() const;
+
+  class Impl;
+
+ private:
+  friend class TableLibrary;
+  explicit Index(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tessary::dbase

@@ -1,0 +1,104 @@
+#pragma once
+
+// The dBASE III+ table and index library: one TableLibrary object per run
+// holds the status word and the open-file budget; tables (DBF) and indexes
+// (NDX) are opened through it and handed out as owning handles.
+//
+//   TableLibrary library(15);
+//   auto [status, table] = library.open_table("/srv/cad/TESSARY.DDB");
+//   if (status != Status::ok) ... library.status() now holds the failure.
+//
+// Status word: every operation of a table or index first looks at the word;
+// once it holds a negative value every later call fails with that value until
+// reset_status() sets it back to 0. Positive results (deleted row, boundary,
+// cut text, ...) are returned but do not stick.
+//
+// Handles may outlive the library object: they share its state.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "db/table_library/field.h"
+#include "db/table_library/status.h"
+
+namespace tessary::dbase {
+
+class Table;
+class Index;
+struct LibraryState;
+
+// Calendar date as kept in a table header (year in full, e.g. 2026).
+struct Date {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  friend bool operator==(const Date&, const Date&) = default;
+};
+
+enum class KeyType : std::uint16_t {
+  character = 0,
+  numeric = 1,  // 8-byte little-endian doubles, compared as numbers
+};
+
+enum class Uniqueness : std::uint8_t {
+  duplicates_allowed = 0,
+  unique = 1,
+};
+
+// What a caller passes to create an index.
+struct IndexSpec {
+  std::string expression;  // e.g. "PROJECT+DWGNAME", stored upper case
+  int key_length = 0;      // 1..100 bytes; 8 for numeric keys
+  KeyType key_type = KeyType::character;
+  Uniqueness uniqueness = Uniqueness::duplicates_allowed;
+};
+
+struct OpenedTable {
+  Status status = Status::ok;
+  std::unique_ptr<Table> table;  // null unless status is ok
+};
+
+struct OpenedIndex {
+  Status status = Status::ok;
+  std::unique_ptr<Index> index;  // null unless status is ok
+};
+
+class TableLibrary {
+ public:
+  // Room for `open_file_limit` tables and indexes open at once.
+  explicit TableLibrary(int open_file_limit = 15);
+  ~TableLibrary();
+  TableLibrary(const TableLibrary&) = delete;
+  TableLibrary& operator=(const TableLibrary&) = delete;
+
+  // The status word: 0, or the sticky failure of an earlier call.
+  Status status() const;
+  void reset_status();
+
+  OpenedTable open_table(const std::filesystem::path& path);
+  // Creates (or replaces) an empty table with these fields and opens it.
+  // Fails with bad_field for an unusable layout (name, width, count, length).
+  OpenedTable create_table(const std::filesystem::path& path, std::span<const FieldSpec> fields);
+
+  OpenedIndex open_index(const std::filesystem::path& path);
+  // Creates (or replaces) an empty index and opens it.
+  OpenedIndex create_index(const std::filesystem::path& path, const IndexSpec& spec);
+
+  // Closes every table and index still open (tables get their last-update
+  // date); their handles stay valid objects that answer not_open.
+  void close_all();
+
+  // Where "today" comes from for last-update dates (local date by default).
+  void set_today(std::function<Date()> today);
+
+  int open_file_count() const;
+
+ private:
+  std::shared_ptr<LibraryState> state_;
+};
+
+}  // namespace tessary::dbase
