@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/ui_toolkit/event.h"
+#include "shell/ui_toolkit/graphics/mouse_cursor.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
 
 namespace tessary::tk {
@@ -43,6 +44,9 @@ class Backend {
   // The surface the backend's own commands (screen shots, text listings)
   // read; set by the toolkit at start.
   virtual void attach_surface(const gfx::ScreenSurface* surface) { (void)surface; }
+  // The toolkit's mouse cursor (position and nesting visibility); a window
+  // backend draws it over the presented picture, never into the surface.
+  virtual void attach_cursor(const gfx::MouseCursor* cursor) { (void)cursor; }
 };
 
 // What a window backend needs to open its window.
