@@ -1,0 +1,17 @@
+// Code page 437, the character set of the DOS-era files and of the screen
+// texts: each byte's Unicode character, and text conversion for listings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessary::gfx {
+
+// The Unicode code point that byte `byte` shows on a DOS screen (byte 0 is
+// U+0000; 1..31 and 127 are the graphic symbols the screen shows for them).
+char32_t cp437_to_unicode(unsigned char byte);
+
+// UTF-8 text of a code page 437 string, for transcripts and text listings.
+std::string cp437_to_utf8(std::string_view text);
+
+}  // namespace tessary::gfx
