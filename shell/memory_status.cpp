@@ -5,19 +5,19 @@
 
 namespace tessary::shell {
 
-std::string expanded_memory_line(const ExpandedMemoryProbe& probe) {
-  const std::array<char, 8> name = probe.device_name();
-  if (std::string_view(name.data(), name.size()) != std::string_view(kExpandedMemoryDevice, 8)) {
-    return "Expanded memory not detected.";
-  }
-  const ExpandedMemoryProbe::UnallocatedPages pages = probe.unallocated_pages();
+std::string expanded_memory_line(const platform::ExpandedMemory& expanded_memory) {
+  const platform::ExpandedMemoryProbe answer = expanded_memory.probe();
   char line[64];
-  if (pages.status != 0) {
-    std::snprintf(line, sizeof line, "Expanded memory error %d.", pages.status);
-  } else {
-    std::snprintf(line, sizeof line, "%ldK bytes free of expanded.",
-                  static_cast<long>(pages.pages) * 16);
+  switch (answer.state) {
+    case platform::ExpandedMemoryState::no_manager:
+      return "Expanded memory not detected.";
+    case platform::ExpandedMemoryState::error:
+      std::snprintf(line, sizeof line, "Expanded memory error %d.", answer.error_code);
+      return line;
+    case platform::ExpandedMemoryState::available:
+      break;
   }
+  std::snprintf(line, sizeof line, "%ldK bytes free of expanded.", answer.free_pages * 16);
   return line;
 }
 

@@ -9,28 +9,15 @@
 #include <string>
 
 #include "platform/disk_space.h"
+#include "platform/expanded_memory.h"
 
 namespace tessary::shell {
 
-inline constexpr char kExpandedMemoryDevice[] = "EMMXXXX0";
-
-// What the LIM expanded memory convention offers a program: the 8 bytes at
-// offset 10 of the segment that interrupt 67h points into, and function 42h
-// (number of unallocated pages), which answers with AH (status) and BX.
-class ExpandedMemoryProbe {
- public:
-  virtual ~ExpandedMemoryProbe() = default;
-  virtual std::array<char, 8> device_name() const = 0;
-  struct UnallocatedPages {
-    int status = 0;             // AH
-    std::uint16_t pages = 0;    // BX, pages of 16 kilobytes
-  };
-  virtual UnallocatedPages unallocated_pages() const = 0;
-};
-
+// The LIM expanded memory answer (manager found by its "EMMXXXX0" device
+// name, function 42h for the unallocated pages) as one line:
 // "Expanded memory not detected.", "Expanded memory error %d." or
 // "%ldK bytes free of expanded.".
-std::string expanded_memory_line(const ExpandedMemoryProbe& probe);
+std::string expanded_memory_line(const platform::ExpandedMemory& expanded_memory);
 
 // Where the swap disk's free space comes from: function 36h for a drive
 // number (0 the current drive, 1..26 A..Z).

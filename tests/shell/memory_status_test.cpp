@@ -5,35 +5,18 @@
 namespace tessary::shell {
 namespace {
 
-class FakeExpandedMemory : public ExpandedMemoryProbe {
- public:
-  FakeExpandedMemory(const char* name, int status, std::uint16_t pages)
-      : status_(status), pages_(pages) {
-    for (std::size_t i = 0; i < name_.size(); ++i) name_[i] = name[i];
-  }
-  std::array<char, 8> device_name() const override { return name_; }
-  UnallocatedPages unallocated_pages() const override {
-    ++calls;
-    return {status_, pages_};
-  }
-  mutable int calls = 0;
-
- private:
-  std::array<char, 8> name_{};
-  int status_;
-  std::uint16_t pages_;
-};
-
 TEST(MemoryStatus, ExpandedMemoryLines) {
-  FakeExpandedMemory absent("\0\0\0\0\0\0\0\0", 0, 99);
-  EXPECT_EQ(expanded_memory_line(absent), "Expanded memory not detected.");
-  EXPECT_EQ(absent.calls, 0);  // function 42h is not called without a manager
-  FakeExpandedMemory lowercase("emmxxxx0", 0, 99);
-  EXPECT_EQ(expanded_memory_line(lowercase), "Expanded memory not detected.");
-  FakeExpandedMemory failing("EMMXXXX0", 0x80, 99);
-  EXPECT_EQ(expanded_memory_line(failing), "Expanded memory error 128.");
-  FakeExpandedMemory present("EMMXXXX0", 0, 64);
-  EXPECT_EQ(expanded_memory_line(present), "1024K bytes free of expanded.");
+  using platform::ExpandedMemoryState;
+  const std::pair<platform::ExpandedMemoryProbe, const char*> cases[] = {
+      {{ExpandedMemoryState::no_manager, 0, 99}, "Expanded memory not detected."},
+      {{ExpandedMemoryState::error, 0x80, 99}, "Expanded memory error 128."},
+      {{ExpandedMemoryState::available, 0, 64}, "1024K bytes free of expanded."},
+      {{ExpandedMemoryState::available, 0, 0}, "0K bytes free of expanded."},
+  };
+  for (const auto& [answer, line] : cases) {
+    EXPECT_EQ(expanded_memory_line(platform::FixedExpandedMemory(answer)), line);
+  }
+  EXPECT_EQ(expanded_memory_line(platform::NoExpandedMemory()), "Expanded memory not detected.");
 }
 
 platform::DiskFreeSpace drive_space(int drive_number) {
