@@ -1,0 +1,81 @@
+// Runs the real tessary program headless in a scratch directory with a script
+// and reads back what it did: exit code, DOS-screen output, the transcript
+// and the texts a script "text" command listed.
+//
+//   tessary::scenario::Scenario scenario;
+//   scenario.set_env("PM_STATION_ID", "ST01");
+//   auto result = scenario.run("key Alt+F\nkey Q\n", {"DOS"});
+//   EXPECT_EQ(result.exit_code, 0);
+//   EXPECT_TRUE(result.has_transcript_line("exit\t0"));
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessary::scenario {
+
+struct ScreenText {
+  int x = 0;
+  int y = 0;
+  int colour = 0;
+  std::string text;
+};
+
+struct ScenarioResult {
+  int exit_code = -1;      // the program's exit code; -1 when it was killed
+  bool timed_out = false;  // killed after the time limit
+  std::string stdout_text;
+  std::string stderr_text;
+  std::vector<std::string> transcript;  // one line per event
+
+  // Transcript lines split at their tabs (the kind word first).
+  std::vector<std::vector<std::string>> transcript_fields() const;
+  // Lines of the given kind ("message", "prompt", "list", "alert", ...).
+  std::vector<std::vector<std::string>> events(std::string_view kind) const;
+  bool has_transcript_line(std::string_view line) const;
+  // stdout and stderr together, for failure messages.
+  std::string output() const { return stdout_text + stderr_text; }
+};
+
+class Scenario {
+ public:
+  // Makes a fresh scratch directory; the program runs there with
+  // TESSARY_DRIVES mapping drive C to it, and with no other environment than
+  // PATH, HOME and what set_env adds.
+  Scenario();
+  ~Scenario();
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
+
+  const std::filesystem::path& directory() const { return directory_; }
+  static std::filesystem::path program();
+  // True when the program has been built.
+  static bool program_exists();
+
+  void set_env(const std::string& name, const std::string& value);
+  void unset_env(const std::string& name);
+
+  // Files relative to the scratch directory.
+  void write_file(const std::string& relative, std::string_view bytes) const;
+  std::optional<std::string> read_file(const std::string& relative) const;
+  bool exists(const std::string& relative) const;
+
+  // Runs the program with `arguments` (the mode word and others) followed by
+  // -headless, -script and -transcript. `time_limit_s` kills a hung run.
+  ScenarioResult run(std::string_view script, const std::vector<std::string>& arguments = {},
+                     int time_limit_s = 30) const;
+
+  // Reads a listing written by the script command "text NAME".
+  std::vector<ScreenText> screen_texts(const std::string& relative) const;
+  static bool contains_text(const std::vector<ScreenText>& texts, std::string_view text);
+
+ private:
+  std::filesystem::path directory_;
+  std::map<std::string, std::string> environment_;
+};
+
+}  // namespace tessary::scenario
