@@ -1,0 +1,78 @@
+// The toolkit's input stream over the backend: blocking and polling reads,
+// events put back for the next reader, the last event read and the mouse
+// state. Before every wait it presents the screen.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "shell/ui_toolkit/backend/backend.h"
+#include "shell/ui_toolkit/event.h"
+#include "shell/ui_toolkit/graphics/mouse_cursor.h"
+
+namespace tessary::tk {
+
+// The last input event as the system's loops test it: a kind and a code.
+inline constexpr int kInputNone = 0;
+inline constexpr int kInputMouseDown = 1;
+inline constexpr int kInputMouseUp = 2;
+inline constexpr int kInputMouseMove = 3;
+inline constexpr int kInputKeystroke = 4;  // code: dos_key_code (27 = Escape)
+inline constexpr int kInputQuit = 5;
+
+struct LastInput {
+  int kind = kInputNone;
+  int code = 0;
+};
+
+struct MouseState {
+  gfx::Point position{};
+  unsigned buttons = 0;  // bits of MouseButton
+};
+
+class Input {
+ public:
+  // `backend`, `surface` and `cursor` must outlive the input.
+  Input(Backend& backend, const gfx::ScreenSurface& surface, gfx::MouseCursor& cursor);
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Called when the backend can never give input again (a used-up script);
+  // it must not return (it ends the program).
+  void set_exhausted_handler(std::function<void()> handler) { exhausted_ = std::move(handler); }
+
+  // The next event, waiting as long as it takes.
+  Event next();
+  // The next event within `timeout_ms`, or std::nullopt.
+  std::optional<Event> next_within(int timeout_ms);
+  // True while an event waits (polls the backend without waiting).
+  bool pending();
+  // Removes one waiting event, if any.
+  void take();
+  // The next reader gets `event` first.
+  void put_back(const Event& event);
+
+  const Event& last_event() const { return last_; }
+  LastInput last_input() const;
+  MouseState mouse() const { return mouse_; }
+  bool quit_requested() const { return quit_requested_; }
+
+  void present();
+  Backend& backend() { return backend_; }
+  std::uint64_t now_ms() { return backend_.now_ms(); }
+
+ private:
+  void note(const Event& event);
+
+  Backend& backend_;
+  const gfx::ScreenSurface& surface_;
+  gfx::MouseCursor& cursor_;
+  std::deque<Event> queue_;
+  Event last_{};
+  MouseState mouse_{};
+  bool quit_requested_ = false;
+  std::function<void()> exhausted_;
+};
+
+}  // namespace tessary::tk
