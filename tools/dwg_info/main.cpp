@@ -1,0 +1,31 @@
+// dwg-info: lists what a drawing file holds, or renders it to PNG.
+#include <iostream>
+
+#include "tools/dwg_info/options.h"
+#include "tools/dwg_info/png_output.h"
+#include "tools/dwg_info/report.h"
+#include "view/display_module/dwg_reader.h"
+
+int main(int argc, char** argv) {
+  using namespace tessary;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto parsed = dwg_info::parse_options(arguments);
+  if (!parsed.options) {
+    std::cerr << "dwg-info: " << parsed.error << "\n" << dwg_info::usage_text;
+    return 2;
+  }
+  const dwg_info::Options& options = *parsed.options;
+  const dwg::ReadResult result = dwg::read_drawing_file(options.file);
+  if (!result.ok()) {
+    std::cerr << "dwg-info: " << options.file << ": " << result.error_text << "\n";
+    return 1;
+  }
+  if (options.png) return dwg_info::run_png(*result.drawing, options.png_options);
+  dwg_info::ReportInput input{options.file, &*result.drawing, &result.warnings, options.entities};
+  if (options.json) {
+    dwg_info::write_json_report(std::cout, input);
+  } else {
+    dwg_info::write_text_report(std::cout, input);
+  }
+  return 0;
+}

@@ -1,0 +1,125 @@
+#include "tools/dwg_info/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace tessary::dwg_info {
+namespace {
+
+bool parse_double(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size();
+}
+
+bool parse_size(const std::string& text, int& width, int& height) {
+  const auto cross = text.find_first_of("xX");
+  if (cross == std::string::npos) return false;
+  const char* begin = text.data();
+  auto first = std::from_chars(begin, begin + cross, width);
+  auto second = std::from_chars(begin + cross + 1, begin + text.size(), height);
+  return first.ec == std::errc{} && first.ptr == begin + cross && second.ec == std::errc{} &&
+         second.ptr == begin + text.size() && width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+bool parse_point(const std::string& text, dwg::Point3& point) {
+  double values[3] = {};
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto comma = text.find(',', start);
+    const bool last = i == 2;
+    if (last != (comma == std::string::npos)) return false;
+    const std::string part = text.substr(start, last ? std::string::npos : comma - start);
+    if (!parse_double(part, values[i])) return false;
+    start = comma + 1;
+  }
+  point = {values[0], values[1], values[2]};
+  return true;
+}
+
+}  // namespace
+
+ParsedOptions parse_options(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  Options options;
+  bool png_only_option = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto next = [&](std::string& value) {
+      if (i + 1 >= arguments.size()) {
+        parsed.error = argument + " needs a value";
+        return false;
+      }
+      value = arguments[++i];
+      return true;
+    };
+    std::string value;
+    if (argument == "--json") {
+      options.json = true;
+    } else if (argument == "--entities") {
+      options.entities = true;
+    } else if (argument == "--png") {
+      if (!next(value)) return parsed;
+      options.png = true;
+      options.png_options.output_path = value;
+    } else if (argument == "--size") {
+      if (!next(value)) return parsed;
+      if (!parse_size(value, options.png_options.width_px, options.png_options.height_px)) {
+        parsed.error = "bad --size: " + value;
+        return parsed;
+      }
+      png_only_option = true;
+    } else if (argument == "--view") {
+      if (!next(value)) return parsed;
+      if (value == "extents") {
+        options.png_options.view = PngView::extents;
+      } else if (value == "first") {
+        options.png_options.view = PngView::first;
+      } else {
+        options.png_options.view = PngView::named;
+        options.png_options.view_name = value;
+      }
+      png_only_option = true;
+    } else if (argument == "--vpoint") {
+      if (!next(value)) return parsed;
+      dwg::Point3 point;
+      if (!parse_point(value, point)) {
+        parsed.error = "bad --vpoint: " + value;
+        return parsed;
+      }
+      options.png_options.view_point = point;
+      png_only_option = true;
+    } else if (argument == "--fill") {
+      options.png_options.fill = true;
+      png_only_option = true;
+    } else if (argument == "--linetypes") {
+      options.png_options.linetypes = true;
+      png_only_option = true;
+    } else if (argument == "--fonts") {
+      if (!next(value)) return parsed;
+      options.png_options.fonts_directory = value;
+      png_only_option = true;
+    } else if (!argument.empty() && argument[0] == '-' && argument != "-") {
+      parsed.error = "unknown option " + argument;
+      return parsed;
+    } else if (options.file.empty()) {
+      options.file = argument;
+    } else {
+      parsed.error = "more than one drawing given";
+      return parsed;
+    }
+  }
+  if (options.file.empty()) {
+    parsed.error = "no drawing given";
+    return parsed;
+  }
+  if (png_only_option && !options.png) {
+    parsed.error = "--size, --view, --vpoint, --fill, --linetypes and --fonts need --png";
+    return parsed;
+  }
+  options.png_options.drawing_path = options.file;
+  parsed.options = options;
+  return parsed;
+}
+
+}  // namespace tessary::dwg_info

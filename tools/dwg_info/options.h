@@ -1,0 +1,33 @@
+// The command line of dwg-info.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/dwg_info/png_output.h"
+
+namespace tessary::dwg_info {
+
+struct Options {
+  std::string file;
+  bool json = false;
+  bool entities = false;
+  bool png = false;
+  PngOptions png_options;
+};
+
+inline constexpr const char* usage_text =
+    "usage: dwg-info FILE [--json] [--entities]\n"
+    "       dwg-info FILE --png OUT.png [--size WxH] [--view extents|first|NAME]\n"
+    "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n";
+
+// Parses the arguments after the program name; an error text when they
+// are not a valid command line.
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error;
+};
+ParsedOptions parse_options(const std::vector<std::string>& arguments);
+
+}  // namespace tessary::dwg_info

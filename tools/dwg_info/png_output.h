@@ -1,0 +1,30 @@
+// Rendering a drawing to a PNG file from the command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "view/display_module/drawing_model.h"
+
+namespace tessary::dwg_info {
+
+enum class PngView { extents, first, named };
+
+struct PngOptions {
+  std::string output_path;
+  int width_px = 800;
+  int height_px = 600;
+  PngView view = PngView::extents;
+  std::string view_name;                       // for PngView::named
+  std::optional<dwg::Point3> view_point;       // --vpoint X,Y,Z
+  bool fill = false;                           // fill solids
+  bool linetypes = false;                      // show linetypes
+  std::string fonts_directory;                 // use true fonts from here
+  std::string drawing_path;                    // the drawing's own file, for external references
+};
+
+// Renders `drawing` into `options.output_path`; returns the exit status
+// (0 written, 2 not possible) after reporting any failure on stderr.
+int run_png(const dwg::Drawing& drawing, const PngOptions& options);
+
+}  // namespace tessary::dwg_info

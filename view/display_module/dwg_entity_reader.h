@@ -1,0 +1,54 @@
+// Reading runs of entity records (the entity section, block definitions)
+// into an EntityList, following JUMP records between sections.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "view/display_module/drawing_model.h"
+#include "view/display_module/dwg_header.h"
+
+namespace tessary::dwg {
+
+struct SectionRange {
+  std::size_t start = 0;
+  std::size_t end = 0;  // first byte after the section
+  bool contains(std::size_t offset) const { return offset >= start && offset < end; }
+};
+
+struct EntitySections {
+  SectionRange entities;
+  SectionRange blocks;
+  SectionRange extras;
+};
+
+class EntityRunReader {
+ public:
+  EntityRunReader(std::span<const std::uint8_t> file, Version version, const EntitySections& sections,
+                  std::vector<std::string>& warnings)
+      : file_(file), version_(version), sections_(sections), warnings_(warnings) {}
+
+  // Reads the entity section into `list`.
+  void read_entity_section(EntityList& list);
+
+  // Reads the block definition whose BLOCK entity is at `offset` (file
+  // offset in the block section) into `block`. Returns false when no BLOCK
+  // entity stands there.
+  bool read_block_definition(std::size_t offset, Block& block);
+
+ private:
+  enum class RunKind : std::uint8_t { entity_section, block_definition };
+  void read_run(std::size_t start, RunKind kind, EntityList& list, Block* block);
+
+  std::span<const std::uint8_t> file_;
+  Version version_;
+  EntitySections sections_;
+  std::vector<std::string>& warnings_;
+};
+
+// Decodes an entity address into a file offset, if it lands in a section.
+std::optional<std::size_t> resolve_address(std::uint32_t address, const EntitySections& sections);
+
+}  // namespace tessary::dwg
