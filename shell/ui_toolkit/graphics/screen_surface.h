@@ -35,6 +35,10 @@ class ScreenSurface {
   ScreenSurface(int width_px = kDefaultWidthPx, int height_px = kDefaultHeightPx);
   ScreenSurface(const ScreenSurface&) = delete;
   ScreenSurface& operator=(const ScreenSurface&) = delete;
+  // Movable, so image buffers can be returned; whoever keeps a pointer to the
+  // screen (a backend) must not see it moved.
+  ScreenSurface(ScreenSurface&&) = default;
+  ScreenSurface& operator=(ScreenSurface&&) = default;
 
   int width() const { return width_px_; }
   int height() const { return height_px_; }
