@@ -44,6 +44,9 @@ class ListBox : public Box {
   // The entry line's text after a run (the highlighted item, or what the
   // user typed into an editable entry line).
   const std::string& entry_text() const { return entry_.text(); }
+  // A marked list shows a mark column left of the rows; run_marked turns it on.
+  void set_mark_column(bool shown);
+  bool has_mark_column() const { return marked_; }
 
   // Runs the open list over the first `count` items. `first_visible` and
   // `selected` give the start and receive the end; both are kept inside the

@@ -1,0 +1,32 @@
+#include "shell/station_check.h"
+
+#include "platform/dos_files.h"
+
+namespace tessary::shell {
+
+StationCheck check_station(const char* station_variable, const platform::DosPaths& paths,
+                           std::string_view program_path) {
+  StationCheck check;
+  if (station_variable == nullptr) {
+    check.refusal = "PM_STATION_ID not set";
+    check.exit_code = 1;
+    return check;
+  }
+  Station station(station_variable);
+  // A swap file left in the current directory means another copy runs here
+  // (or one crashed and left it behind).
+  if (!station.name().empty() && platform::file_exists(paths, station.swap_file_name())) {
+    check.refusal = station_in_use_text(station, program_directory_of(program_path));
+    check.exit_code = 1;
+    return check;
+  }
+  check.station = std::move(station);
+  return check;
+}
+
+std::string startup_configuration_name(const Station& station, const char* tq_cfg_variable) {
+  if (tq_cfg_variable != nullptr) return tq_cfg_variable;
+  return station.configuration_file_name();
+}
+
+}  // namespace tessary::shell
