@@ -1,0 +1,102 @@
+#include "search/soft_score.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tessary::search {
+namespace {
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(std::max(text.size(), width), ' ');
+  return text;
+}
+
+TEST(SearchWordsTest, SplitsAtBlanksInUpperCase) {
+  const std::vector<SearchWord> words = build_search_words("  pump  Housing-2 é ");
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0].text, "PUMP");
+  EXPECT_EQ(words[0].minimum, 0);
+  EXPECT_EQ(words[1].text, "HOUSING-2");
+  EXPECT_EQ(words[1].minimum, 5);
+  EXPECT_EQ(words[2].text, "é");  // only a-z change case
+  EXPECT_TRUE(build_search_words("").empty());
+  EXPECT_TRUE(build_search_words("    ").empty());
+  EXPECT_EQ(build_search_words("a\tb").size(), 1u);  // only the blank separates
+}
+
+TEST(SearchWordsTest, WordMinimum) {
+  const int normal[] = {0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 6, 7, 7, 7, 7};
+  for (int length = 0; length < 15; ++length) {
+    EXPECT_EQ(word_minimum(length, Strictness::normal), normal[length]) << "length " << length;
+  }
+  const int strict[] = {0, 1, 2, 3, 2, 3, 4, 5, 6, 7, 7, 7};
+  for (int length = 0; length < 12; ++length) {
+    EXPECT_EQ(word_minimum(length, Strictness::strict), strict[length]) << "strict length " << length;
+  }
+  EXPECT_EQ(word_minimum(-1, Strictness::normal), 0);
+}
+
+TEST(SoftScoreTest, ScoresOfTheWorkedExamples) {
+  struct ScoreCase {
+    const char* words;
+    std::string text;
+    int score;
+  };
+  const ScoreCase cases[] = {
+      {"PUMP HOUSING", padded("MAIN PUMP HOUSING", 30), 15},
+      {"pump housing", padded("main pump housing", 30), 15},
+      {"PUMP HOUSING", padded("PUMP HOUSE", 30), 9},
+      {"PUMP HOUSING", padded("VALVE HOUSING", 30), 9},
+      {"VALVE", padded("VALVES", 30), 7},
+      {"ELEVATION", padded("NORTH ELEVATON", 30), 7},
+      {"CONVEYOR", padded("CONVEYER BELT", 30), 6},
+      {"ABC", "XABX    ", 0},
+      {"AB", "BA      ", 0},
+      {"AXB", "AYB     ", 0},
+      {"STRUCTURAL", "STRUCT  ", 4},
+      // A four-letter word always counts but adds nothing below a measure of 2.
+      {"PUMP", padded("PXXX", 30), 0},
+      {"PUMP", padded("PUXX", 30), 2},
+      // One-letter words: measure 1 when the letter occurs, worth 2 + 2 - 1.
+      {"A", "XXXXXXXA", 3},
+      {"Q", "XXXXXXXA", 0},
+      {"A", "", 0},
+      {"", padded("MAIN PUMP HOUSING", 30), 0},
+  };
+  for (const ScoreCase& test_case : cases) {
+    SoftScorer scorer(build_search_words(test_case.words));
+    EXPECT_EQ(scorer.score(test_case.text), test_case.score)
+        << "words \"" << test_case.words << "\" text \"" << test_case.text << "\"";
+  }
+}
+
+TEST(SoftScoreTest, HitsGoIntoTheTableInScoreThenScanOrder) {
+  SoftScorer scorer(build_search_words("PUMP HOUSING"));
+  ResultTable table;
+  struct Record {
+    std::string text;
+    std::int32_t number;
+    int score;
+  };
+  const Record records[] = {
+      {padded("PUMP HOUSE", 30), 1, 9},
+      {padded("MAIN PUMP HOUSING", 30), 2, 15},
+      {padded("GATE VALVE", 30), 3, 0},
+      {padded("VALVE HOUSING", 30), 4, 9},
+      {padded("PUMP HOUSING", 30), 5, 15},
+  };
+  for (const Record& record : records) {
+    EXPECT_EQ(scorer.score_record(record.text, record.number, table), record.score) << record.number;
+  }
+  const std::pair<int, int> expected[] = {{15, 2}, {15, 5}, {9, 1}, {9, 4}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(table.entry(i).score, expected[i].first) << i;
+    EXPECT_EQ(table.entry(i).record_number, expected[i].second) << i;
+  }
+  EXPECT_EQ(table.entry(4).record_number, 0);
+  EXPECT_EQ(table.count_soft_hits(), 4);
+}
+
+}  // namespace
+}  // namespace tessary::search
