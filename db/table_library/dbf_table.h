@@ -103,11 +103,11 @@ class Table {
   Status close();
   bool is_open() const;
 
+  // Made by TableLibrary; Impl is private to the library.
   class Impl;
+  explicit Table(std::unique_ptr<Impl> impl);
 
  private:
-  friend class TableLibrary;
-  explicit Table(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 

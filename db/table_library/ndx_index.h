@@ -77,11 +77,11 @@ class Index {
   Status close();
   bool is_open() const;
 
+  // Made by TableLibrary; Impl is private to the library.
   class Impl;
+  explicit Index(std::unique_ptr<Impl> impl);
 
  private:
-  friend class TableLibrary;
-  explicit Index(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,194 @@
+#include "db/table_library/dbf_format.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tessary::dbase {
+
+std::uint32_t read_u32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::uint16_t read_u16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+void write_u32(std::uint8_t* bytes, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void write_u16(std::uint8_t* bytes, std::uint16_t value) {
+  bytes[0] = static_cast<std::uint8_t>(value);
+  bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+std::uint8_t encode_year(int year) { return static_cast<std::uint8_t>(((year % 100) + 100) % 100); }
+
+int decode_year(std::uint8_t byte) {
+  if (byte >= 100) return 1900 + byte;
+  return byte < 80 ? 2000 + byte : 1900 + byte;
+}
+
+TableHeaderFields decode_file_header(std::span<const std::uint8_t, table_header_size> bytes) {
+  TableHeaderFields header;
+  header.last_update = Date{decode_year(bytes[1]), bytes[2], bytes[3]};
+  header.record_count = read_u32(&bytes[header_count_offset]);
+  header.header_length = read_u16(&bytes[header_length_offset]);
+  header.record_length = read_u16(&bytes[header_record_length_offset]);
+  return header;
+}
+
+namespace {
+
+bool usable_field_type(char type) {
+  switch (type) {
+    case 'C': case 'N': case 'D': case 'L': case 'M': case 'F':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Status decode_table_shape(std::span<const std::uint8_t> bytes, TableShape& shape) {
+  if (bytes.size() < static_cast<std::size_t>(table_header_size + 1)) return Status::corrupt_table;
+  TableHeaderFields header = decode_file_header(bytes.first<table_header_size>());
+  if (header.header_length < table_header_size + descriptor_size + 1 ||
+      static_cast<std::size_t>(header.header_length) > bytes.size() || header.record_length < 2) {
+    return Status::corrupt_table;
+  }
+  shape = TableShape{};
+  shape.version = bytes[0];
+  shape.header_length = header.header_length;
+  shape.record_length = header.record_length;
+  int offset = 1;
+  for (int slot = table_header_size; ; slot += descriptor_size) {
+    if (slot >= header.header_length) return Status::corrupt_table;  // no terminator
+    if (bytes[slot] == descriptor_terminator) break;
+    if (slot + descriptor_size > header.header_length) return Status::corrupt_table;
+    if (static_cast<int>(shape.fields.size()) >= max_fields) return Status::corrupt_table;
+    const std::uint8_t* descriptor = &bytes[slot];
+    Field field;
+    for (int i = 0; i < 11 && descriptor[i] != 0; ++i) field.name.push_back(static_cast<char>(descriptor[i]));
+    field.type = static_cast<FieldType>(descriptor[11]);
+    field.width = descriptor[16];
+    field.decimals = descriptor[17];
+    field.offset = offset;
+    if (field.name.empty() || field.width == 0 || !usable_field_type(descriptor[11])) return Status::corrupt_table;
+    offset += field.width;
+    shape.fields.push_back(std::move(field));
+  }
+  if (shape.fields.empty() || offset > shape.record_length) return Status::corrupt_table;
+  return Status::ok;
+}
+
+Status check_field_specs(std::span<const FieldSpec> specs, TableShape& shape) {
+  shape = TableShape{};
+  if (specs.empty() || specs.size() > 128) return Status::bad_field;
+  int offset = 1;
+  for (const FieldSpec& spec : specs) {
+    Field field;
+    if (spec.name.empty() || spec.name.size() > 10) return Status::bad_field;
+    for (char c : spec.name) {
+      auto byte = static_cast<unsigned char>(c);
+      if (!(std::isalnum(byte) || c == '_')) return Status::bad_field;
+      field.name.push_back(static_cast<char>(std::toupper(byte)));
+    }
+    if (!std::isalpha(static_cast<unsigned char>(field.name[0]))) return Status::bad_field;
+    field.type = spec.type;
+    field.width = spec.width;
+    field.decimals = spec.decimals;
+    switch (spec.type) {
+      case FieldType::character:
+        if (spec.width < 1 || spec.width > 254 || spec.decimals != 0) return Status::bad_field;
+        break;
+      case FieldType::numeric:
+        if (spec.width < 1 || spec.width > 19 || spec.decimals < 0 ||
+            (spec.decimals > 0 && spec.decimals > spec.width - 2)) {
+          return Status::bad_field;
+        }
+        break;
+      case FieldType::date:
+        if (spec.width != 8 || spec.decimals != 0) return Status::bad_field;
+        break;
+      case FieldType::logical:
+        if (spec.width != 1 || spec.decimals != 0) return Status::bad_field;
+        break;
+      case FieldType::memo:
+        if (spec.width != 10 || spec.decimals != 0) return Status::bad_field;
+        shape.version = version_with_memo;
+        break;
+      default:
+        return Status::bad_field;
+    }
+    field.offset = offset;
+    offset += spec.width;
+    shape.fields.push_back(std::move(field));
+  }
+  if (offset > 4000) return Status::bad_field;
+  shape.record_length = offset;
+  shape.header_length = table_header_size + descriptor_size * static_cast<int>(specs.size()) + 1;
+  return Status::ok;
+}
+
+std::vector<std::uint8_t> encode_table_header(const TableShape& shape, std::uint32_t record_count, Date date) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(shape.header_length), 0);
+  bytes[0] = shape.version;
+  bytes[1] = encode_year(date.year);
+  bytes[2] = static_cast<std::uint8_t>(date.month);
+  bytes[3] = static_cast<std::uint8_t>(date.day);
+  write_u32(&bytes[header_count_offset], record_count);
+  write_u16(&bytes[header_length_offset], static_cast<std::uint16_t>(shape.header_length));
+  write_u16(&bytes[header_record_length_offset], static_cast<std::uint16_t>(shape.record_length));
+  std::size_t slot = table_header_size;
+  for (const Field& field : shape.fields) {
+    std::memcpy(&bytes[slot], field.name.data(), std::min<std::size_t>(field.name.size(), 10));
+    bytes[slot + 11] = static_cast<std::uint8_t>(field.type);
+    bytes[slot + 16] = static_cast<std::uint8_t>(field.width);
+    bytes[slot + 17] = static_cast<std::uint8_t>(field.decimals);
+    slot += descriptor_size;
+  }
+  bytes[slot] = descriptor_terminator;
+  return bytes;
+}
+
+bool format_number(double value, int width, int decimals, char* out) {
+  double scale = std::pow(10.0, decimals);
+  double rounded = std::round(value * scale) / scale;  // half away from zero
+  if (rounded == 0.0) rounded = 0.0;                   // no "-0"
+  char text[64];
+  int length = std::isfinite(rounded) ? std::snprintf(text, sizeof text, "%.*f", decimals, rounded) : -1;
+  if (length < 0 || length > width) {
+    std::memset(out, '*', static_cast<std::size_t>(width));
+    return false;
+  }
+  std::memset(out, ' ', static_cast<std::size_t>(width - length));
+  std::memcpy(out + (width - length), text, static_cast<std::size_t>(length));
+  return true;
+}
+
+double parse_number(std::string_view text) {
+  char buffer[64];
+  std::size_t length = 0;
+  for (char c : text) {
+    if (c == ' ' || c == '\0') {
+      if (length > 0) break;
+      continue;
+    }
+    if (length + 1 >= sizeof buffer) break;
+    buffer[length++] = c;
+  }
+  buffer[length] = '\0';
+  if (length == 0) return 0.0;
+  char* end = nullptr;
+  double value = std::strtod(buffer, &end);
+  if (end == buffer || !std::isfinite(value)) return 0.0;
+  return value;
+}
+
+}  // namespace tessary::dbase
