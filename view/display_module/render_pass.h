@@ -1,0 +1,142 @@
+// One draw of a drawing onto a device: the walk over a space, blocks and
+// external references, and the geometry of each entity type. Used by
+// Renderer only.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "view/display_module/display_settings.h"
+#include "view/display_module/drawing_model.h"
+#include "view/display_module/font_library.h"
+#include "view/display_module/linetype_pattern.h"
+#include "view/display_module/render_device.h"
+#include "view/display_module/renderer.h"
+
+namespace tessary::display_module {
+
+// A layer of some drawing (the host or an external reference).
+struct LayerReference {
+  const dwg::Drawing* drawing = nullptr;
+  int index = 0;
+};
+
+// A linetype of some drawing; index -1 is continuous.
+struct LinetypeReference {
+  const dwg::Drawing* drawing = nullptr;
+  int index = -1;
+};
+
+// What the entities of one list (a space or a block definition) inherit.
+struct BlockContext {
+  const dwg::Drawing* drawing = nullptr;   // whose tables the entities use
+  Affine3 to_view;                         // block coordinates to view plane
+  bool inherit_layer = false;              // layer-0 entities take insert_layer
+  LayerReference insert_layer;
+  int block_colour = 7;                    // what BYBLOCK colour means
+  LinetypeReference block_linetype;        // what BYBLOCK linetype means
+  int depth = 0;
+};
+
+// The properties an entity is drawn with.
+struct EntityStyle {
+  int colour = 7;
+  LayerReference layer;
+  LinetypeReference linetype;
+  const DashPattern* pattern = nullptr;  // nullptr: continuous
+};
+
+class RenderPass {
+ public:
+  RenderPass(const dwg::Drawing& drawing, FontLibrary& fonts, const DisplaySettings& settings,
+             ExternalReferences* external_references, const RenderLimits& limits,
+             RenderDevice& device, const ViewExtent& extent);
+  RenderPass(const RenderPass&) = delete;
+  RenderPass& operator=(const RenderPass&) = delete;
+
+  // The entities of the host drawing's model space (paper_space false) or
+  // paper space, through `to_view`.
+  void draw_space(bool paper_space, const Affine3& to_view);
+  // Model space through each paper-space viewport, clipped to it.
+  void draw_viewports(const Affine3& paper_to_view);
+
+  const RenderResult& result() const { return result_; }
+
+ private:
+  // The walk.
+  void draw_list(const dwg::EntityList& list, const BlockContext& context,
+                 std::optional<bool> paper_space);
+  bool draw_entity(const dwg::EntityList& list, std::size_t position, const BlockContext& context);
+  std::optional<EntityStyle> resolve(const dwg::Entity& entity, const BlockContext& context);
+  const dwg::Layer* layer_of(const LayerReference& layer) const;
+  const DashPattern* pattern_of(const LinetypeReference& linetype);
+  bool spend_budget();
+
+  void draw_insert(const dwg::EntityList& list, std::size_t position, const dwg::Entity& entity,
+                   const EntityStyle& style, const BlockContext& context);
+  void draw_block(int block_index, const Affine3& placement, const dwg::Entity& entity,
+                  const EntityStyle& style, const BlockContext& context);
+  void draw_dimension(const dwg::EntityList& list, const dwg::Entity& entity,
+                      const EntityStyle& style, const BlockContext& context);
+
+  // Geometry, in the entity's coordinates (`to_view` includes its OCS).
+  void set_colour(int colour);
+  void path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
+            const EntityStyle& style);
+  // The path, and with a non-zero `offset` (thickness along the extrusion)
+  // its copy moved by it and the edges joining the two.
+  void extruded_path(std::span<const Vector3> points, bool closed, Vector3 offset,
+                     const Affine3& to_view, const EntityStyle& style);
+  // Whether a circle of `radius` about `centre` lies wholly outside the view.
+  bool outside_view(Vector3 centre, double radius, const Affine3& to_view) const;
+  void segment(Vector3 from, Vector3 to, const Affine3& to_view);
+  void quadrilateral(const std::array<Vector3, 4>& corners, const Affine3& to_view, bool filled);
+  int arc_steps(double radius, double sweep, const Affine3& to_view) const;
+  void arc_points(Vector3 centre, double radius, double start, double sweep, const Affine3& to_view,
+                  std::vector<Vector3>& points) const;
+
+  void draw_line(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
+  void draw_point(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
+  void draw_circle(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
+  void draw_arc(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
+  void draw_quad(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
+  void draw_face(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
+  void draw_polyline(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
+  void draw_flat_polyline(std::span<const dwg::Vertex> vertices, const dwg::Polyline& polyline,
+                          const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
+  void draw_mesh(std::span<const dwg::Vertex> vertices, const dwg::Polyline& polyline,
+                 const EntityStyle& s, const Affine3& m);
+  void draw_polyface(std::span<const dwg::Vertex> vertices, const EntityStyle& s, const Affine3& m);
+  void draw_text(const dwg::TextData& text, double elevation, const dwg::Drawing& drawing,
+                 const EntityStyle& s, const Affine3& m);
+  void draw_shape(const dwg::EntityList& list, const dwg::Entity& e, const dwg::Drawing& drawing,
+                  const EntityStyle& s, const Affine3& m);
+  void draw_viewport_frame(const dwg::Viewport& viewport, const EntityStyle& s, const Affine3& m);
+
+  const dwg::Drawing& drawing_;
+  FontLibrary& fonts_;
+  const DisplaySettings& settings_;
+  ExternalReferences* external_references_;
+  RenderLimits limits_;
+  RenderDevice* device_;
+  ViewExtent extent_;
+  RenderResult result_;
+  int current_colour_ = -1;
+  // Blocks being drawn, for cycle detection.
+  std::vector<std::pair<const dwg::Drawing*, int>> active_blocks_;
+  // Layers frozen in the viewport being drawn (host layer indexes).
+  const std::vector<std::int16_t>* viewport_frozen_ = nullptr;
+  std::map<std::pair<const dwg::Drawing*, int>, std::optional<DashPattern>> patterns_;
+};
+
+// The object coordinate system of an extrusion direction (AutoCAD's
+// arbitrary-axis rule), as a map from object to world coordinates.
+Affine3 object_to_world(dwg::Point3 extrusion);
+
+inline Vector3 to_vector(dwg::Point3 p) { return {p.x, p.y, p.z}; }
+
+}  // namespace tessary::display_module
