@@ -33,6 +33,14 @@ void FieldLabels::set_general_label(int field, std::string_view text) {
             text);
 }
 
+FieldLabels FieldLabels::from_settings(const shell::Settings& settings) {
+  FieldLabels labels;
+  for (std::size_t field = 0; field < settings.field_labels.size(); ++field) {
+    labels.set_general_label(static_cast<int>(field) + 1, settings.field_labels[field]);
+  }
+  return labels;
+}
+
 std::string_view FieldLabels::default_label(std::size_t index) {
   return index < kFieldLabelCount ? kDefaultLabels[index] : std::string_view{};
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/settings.h"
+
 namespace tessary::db {
 
 inline constexpr std::size_t kFieldLabelCount = 13;
@@ -40,6 +42,10 @@ class FieldLabels {
   void set_label(std::size_t index, std::string_view text);
   // General field 1..6 (labels 5 to 10).
   void set_general_label(int field, std::string_view text);
+
+  // The defaults with labels 5 to 10 taken from the configuration
+  // ("FLD1" to "FLD6"), as the Record window and the edit form show them.
+  static FieldLabels from_settings(const shell::Settings& settings);
 
   static std::string_view default_label(std::size_t index);
 

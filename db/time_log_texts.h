@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "db/elapsed_time.h"
+#include "platform/clock.h"
 
 namespace tessary::db {
 
@@ -15,7 +15,7 @@ inline constexpr std::size_t kLogTimeWidth = 28;
 inline constexpr std::size_t kLogDiffWidth = 12;
 
 // "Tue Dec 22 03:30:13 2026\n" padded with blanks to 28 characters.
-std::string format_log_time(const std::tm& local_time);
+std::string format_log_time(const platform::LocalDateTime& local_time);
 // The same for a count of seconds since 1970, in the station's local time.
 std::string format_log_time(std::int64_t seconds_since_1970);
 

@@ -53,14 +53,7 @@ TEST(TimeLogTexts, DiffTextIsTwelveCharacters) {
 }
 
 TEST(TimeLogTexts, TimeTextIsTwentyFiveCharactersPaddedToTwentyEight) {
-  std::tm time{};
-  time.tm_year = 2026 - 1900;
-  time.tm_mon = 11;
-  time.tm_mday = 2;
-  time.tm_wday = 3;
-  time.tm_hour = 4;
-  time.tm_min = 5;
-  time.tm_sec = 6;
+  const platform::LocalDateTime time{2026, 12, 2, 3, 4, 5, 6};
   EXPECT_EQ(format_log_time(time), "Wed Dec 02 04:05:06 2026\n   ");
 }
 

@@ -1,0 +1,12 @@
+#include "db/project_record.h"
+
+namespace tessary::db {
+
+shell::ProjectDirectory ProjectRecord::directory() const {
+  shell::ProjectDirectory directory;
+  directory.drive = drive;
+  directory.directories = directories;
+  return directory;
+}
+
+}  // namespace tessary::db

@@ -1,0 +1,154 @@
+// The drawing record store: the drawing table, its index and the project
+// table, open for the whole run, and the current record that the Record
+// window shows. Every step, scan, search and edit goes through it.
+//
+// Failures of the table library that the program cannot go on from end it
+// through the program abort ("DB error %d: %s" with a context text); the
+// operations below then do not return.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/database_error.h"
+#include "db/drawing_record.h"
+#include "db/project_record.h"
+#include "db/store_ports.h"
+#include "db/table_library/dbf_table.h"
+#include "db/table_library/ndx_index.h"
+#include "db/table_library/table_library.h"
+#include "platform/dos_path.h"
+#include "shell/program_abort.h"
+#include "shell/settings.h"
+
+namespace tessary::db {
+
+// Asked at open and position which record to start at: the check-in of a
+// pending check-out. A value of 0 or less means none.
+class StartRecordSource {
+ public:
+  virtual ~StartRecordSource() = default;
+  virtual std::int32_t start_record() = 0;
+};
+
+class RecordStore {
+ public:
+  // Every reference must outlive the store. `settings` gives the drawing
+  // database name ("DRWP", a DOS path), `paths` maps it to host files.
+  RecordStore(const shell::Settings& settings, const platform::DosPaths& paths,
+              ProjectState& projects, StoreMessages& messages, shell::ProgramAbort& abort);
+  ~RecordStore();
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
+
+  // The check-in that open and position asks (none by default).
+  void set_start_record_source(StartRecordSource* source) { start_source_ = source; }
+
+  // Opens the tables when not yet open (an empty database ends the program),
+  // then positions on the checked-out drawing or the first record. 0.
+  int open_and_position();
+  // Closes the project table, then every table and index.
+  void close();
+  bool is_open() const { return open_; }
+
+  // Loads row `record_number` into the current record, with its project, and
+  // moves the index position to its entry. 0, or -1 (nothing changes) for a
+  // row marked deleted.
+  int read_record(std::int32_t record_number);
+
+  // One step in index order, without wrap-around: at the last (first) entry
+  // the same record is read again. 0.
+  int next_record();
+  int previous_record();
+
+  // The searches' walk over every record in index order. scan_next and
+  // scan_previous return -1 when the step hit the end (start), else 0.
+  int scan_first();
+  int scan_next();
+  int scan_previous();
+
+  // Positions on the first record of the project `name` (8 characters,
+  // blank-padded), or on the record after its place when it has none.
+  void go_to_project(std::string_view name);
+
+  // Stores the current record into its row (the index is not touched). 0.
+  int update_current_record();
+  // Appends the current record as a new row with its index entry and makes
+  // it current. 0.
+  int insert_current_record();
+  // Marks the current row deleted, removes its index entry and moves to the
+  // record that followed it. 0.
+  int delete_current_record();
+
+  // The "Information:" box with the database name, count, key and record.
+  void information();
+  // The text that information shows.
+  std::string information_text() const;
+
+  DrawingRecord& current_record() { return current_; }
+  const DrawingRecord& current_record() const { return current_; }
+  std::int32_t current_record_number() const { return current_record_number_; }
+  // The key last built or returned by the index ("Next/Prev Key").
+  const std::string& key_text() const { return key_text_; }
+  // Rows at open, plus one per insert, minus one per delete.
+  std::int32_t record_count() const { return record_count_; }
+
+  // The drawing database name + `extension`, in DOS form.
+  std::string database_file_name(std::string_view extension) const;
+  const platform::DosPaths& paths() const { return paths_; }
+  const shell::Settings& settings() const { return settings_; }
+  ProjectState& projects() { return projects_; }
+  StoreMessages& messages() { return messages_; }
+  shell::ProgramAbort& program_abort() { return abort_; }
+
+  // The open library and handles, for the project store and the time log.
+  // Null while the store is closed.
+  dbase::TableLibrary* library() { return library_.get(); }
+  dbase::Table* drawing_table() { return drawing_table_.get(); }
+  dbase::Index* drawing_index() { return drawing_index_.get(); }
+  dbase::Table* project_table() { return project_table_.get(); }
+
+  // Loads the project named `name` into the current project (see
+  // project_lookup.h). Runs after every record read.
+  void look_up_project(std::string_view name);
+  // Forgets the name of a project found missing, so that the next lookup of
+  // that name reads the table again (after a project was added).
+  void forget_missing_project() { missing_project_.clear(); }
+
+  // The database error stop: "DB error %d: %s" through the program abort.
+  [[noreturn]] void stop(dbase::Status status, DatabaseContext context);
+  [[noreturn]] void stop(int status, DatabaseContext context);
+
+ private:
+  void open_tables();
+  std::filesystem::path existing_file(std::string_view extension) const;
+  void store_fields();
+  void store_text(int field, const std::string& text, DatabaseContext context);
+  void read_first_in_index_order(DatabaseContext context);
+  int step(bool forward, DatabaseContext context, bool report_boundary);
+  [[noreturn]] void fail_with_box(const char* format, dbase::Status status, std::string_view abort_text);
+
+  const shell::Settings& settings_;
+  const platform::DosPaths& paths_;
+  ProjectState& projects_;
+  StoreMessages& messages_;
+  shell::ProgramAbort& abort_;
+  StartRecordSource* start_source_ = nullptr;
+
+  std::unique_ptr<dbase::TableLibrary> library_;
+  std::unique_ptr<dbase::Table> drawing_table_;
+  std::unique_ptr<dbase::Index> drawing_index_;
+  std::unique_ptr<dbase::Table> project_table_;
+  bool open_ = false;
+
+  DrawingRecord current_;
+  std::int32_t current_record_number_ = 0;
+  std::string key_text_;
+  std::int32_t record_count_ = 0;
+  std::string missing_project_;
+};
+
+}  // namespace tessary::db
