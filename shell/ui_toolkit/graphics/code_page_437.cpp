@@ -42,6 +42,14 @@ void append_utf8(std::string& out, char32_t code) {
 
 char32_t cp437_to_unicode(unsigned char byte) { return kUnicodeOfByte[byte]; }
 
+std::optional<unsigned char> unicode_to_cp437(char32_t code_point) {
+  if (code_point >= 0x20 && code_point < 0x7F) return static_cast<unsigned char>(code_point);
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    if (kUnicodeOfByte[byte] == code_point) return static_cast<unsigned char>(byte);
+  }
+  return std::nullopt;
+}
+
 std::string cp437_to_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -2,6 +2,7 @@
 // texts: each byte's Unicode character, and text conversion for listings.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace tessary::gfx {
 // The Unicode code point that byte `byte` shows on a DOS screen (byte 0 is
 // U+0000; 1..31 and 127 are the graphic symbols the screen shows for them).
 char32_t cp437_to_unicode(unsigned char byte);
+
+// The code page 437 byte that shows `code_point`, if there is one (typed
+// characters arrive from the window system as Unicode).
+std::optional<unsigned char> unicode_to_cp437(char32_t code_point);
 
 // UTF-8 text of a code page 437 string, for transcripts and text listings.
 std::string cp437_to_utf8(std::string_view text);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "shell/ui_toolkit/graphics/geometry.h"
-#include "shell/ui_toolkit/graphics/mouse_cursor.h"
 
 namespace tessary::gfx {
 
@@ -90,11 +89,6 @@ class ScreenSurface {
   // Bumped on every change, so a backend knows when to present again.
   std::uint64_t generation() const { return generation_; }
 
-  // The mouse cursor shown over this screen by the window backend; hiding it
-  // does not change the surface's pixels.
-  MouseCursor& mouse_cursor() { return mouse_cursor_; }
-  const MouseCursor& mouse_cursor() const { return mouse_cursor_; }
-
  private:
   // A text run as drawn: its font and the part of its cells that the clip
   // rectangle let through, where its glyph pixels are checked.
@@ -116,7 +110,6 @@ class ScreenSurface {
   Point current_point_{};
   std::uint64_t generation_ = 0;
   std::vector<DrawnText> drawn_texts_;
-  MouseCursor mouse_cursor_;
 };
 
 }  // namespace tessary::gfx

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "shell/ui_toolkit/graphics/device_facts.h"
+#include "shell/ui_toolkit/graphics/mouse_cursor.h"
 
 namespace tessary::gfx {
 namespace {
@@ -160,8 +161,7 @@ TEST(DeviceFacts, SixteenColourScreenIsFourPlanesOfOneBit) {
 }
 
 TEST(MouseCursor, HideAndShowNest) {
-  ScreenSurface surface(8, 8);
-  MouseCursor& cursor = surface.mouse_cursor();
+  MouseCursor cursor;
   EXPECT_TRUE(cursor.visible());
   cursor.hide();
   cursor.hide();
@@ -172,9 +172,7 @@ TEST(MouseCursor, HideAndShowNest) {
   cursor.show();  // a stray show must not swallow the next hide
   cursor.hide();
   EXPECT_FALSE(cursor.visible());
-  const auto generation = surface.generation();
-  cursor.show();
-  EXPECT_EQ(surface.generation(), generation);  // the cursor is not in the pixels
+  EXPECT_EQ(cursor.hide_depth(), 1);
 }
 
 }  // namespace

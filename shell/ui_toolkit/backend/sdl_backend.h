@@ -1,0 +1,56 @@
+// The real window: an SDL2 window showing the screen surface through the
+// palette, scaled by an integer zoom, with the mouse cursor drawn over it.
+// Keyboard and mouse input become toolkit events; the close button is the
+// user's request to leave. Works with SDL_VIDEODRIVER=offscreen for tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/ui_toolkit/backend/backend.h"
+
+namespace tessary::tk {
+
+class SdlBackend final : public Backend {
+ public:
+  // Opens the window; nullptr with `error` ("could not open display: ...")
+  // when SDL finds no usable display.
+  static std::unique_ptr<SdlBackend> open(const WindowSettings& settings, std::string& error);
+  ~SdlBackend() override;
+
+  std::optional<Event> wait_event(int timeout_ms) override;
+  void present(const gfx::ScreenSurface& surface) override;
+  std::uint64_t now_ms() override;
+  void sleep_ms(int duration_ms) override;
+  void attach_surface(const gfx::ScreenSurface* surface) override { surface_ = surface; }
+  void attach_cursor(const gfx::MouseCursor* cursor) override { cursor_ = cursor; }
+
+  int zoom() const { return zoom_; }
+  // What the window shows now, window pixel by window pixel (ARGB, the
+  // surface size times the zoom), read back from the renderer.
+  std::vector<std::uint32_t> read_window_pixels();
+
+ private:
+  struct SdlHandles;
+  SdlBackend(std::unique_ptr<SdlHandles> handles, const WindowSettings& settings);
+
+  void draw_frame(const gfx::ScreenSurface& surface);
+  void present_again_if_cursor_changed();
+
+  std::unique_ptr<SdlHandles> sdl_;
+  int width_px_;
+  int height_px_;
+  int zoom_;
+  const gfx::ScreenSurface* surface_ = nullptr;
+  const gfx::MouseCursor* cursor_ = nullptr;
+  const gfx::ScreenSurface* last_presented_ = nullptr;
+  bool cursor_was_visible_ = false;
+  gfx::Point cursor_was_at_{};
+  std::vector<std::uint32_t> frame_;
+  std::deque<Event> pending_;
+};
+
+}  // namespace tessary::tk

@@ -1,0 +1,164 @@
+#include "shell/ui_toolkit/backend/sdl_event_translation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "shell/ui_toolkit/graphics/code_page_437.h"
+
+namespace tessary::tk {
+namespace {
+
+std::optional<Key> named_key(SDL_Keycode sym, bool shift) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::enter;
+    case SDLK_ESCAPE: return Key::escape;
+    case SDLK_TAB: return shift ? Key::shift_tab : Key::tab;
+    case SDLK_BACKSPACE: return Key::backspace;
+    case SDLK_DELETE: return Key::delete_key;
+    case SDLK_HOME: return Key::home;
+    case SDLK_END: return Key::end;
+    case SDLK_PAGEUP: return Key::page_up;
+    case SDLK_PAGEDOWN: return Key::page_down;
+    case SDLK_UP: return Key::up;
+    case SDLK_DOWN: return Key::down;
+    case SDLK_LEFT: return Key::left;
+    case SDLK_RIGHT: return Key::right;
+    case SDLK_F1: return Key::f1;
+    case SDLK_F2: return Key::f2;
+    case SDLK_F3: return Key::f3;
+    case SDLK_F4: return Key::f4;
+    case SDLK_F5: return Key::f5;
+    case SDLK_F6: return Key::f6;
+    case SDLK_F7: return Key::f7;
+    case SDLK_F8: return Key::f8;
+    case SDLK_F9: return Key::f9;
+    case SDLK_F10: return Key::f10;
+    default: return std::nullopt;
+  }
+}
+
+// The letter or digit a key carries, upper case, for Alt and Ctrl keys.
+std::optional<char> letter_or_digit(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<char>('A' + (sym - SDLK_a));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<char>('0' + (sym - SDLK_0));
+  return std::nullopt;
+}
+
+// Decodes one UTF-8 code point; nullopt and one byte skipped when malformed.
+std::optional<char32_t> next_code_point(const unsigned char*& text) {
+  const unsigned char lead = *text++;
+  if (lead < 0x80) return lead;
+  int extra = 0;
+  char32_t value = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if ((*text & 0xC0) != 0x80) return std::nullopt;
+    value = value << 6 | (*text++ & 0x3F);
+  }
+  return value;
+}
+
+MouseButton button_of(std::uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return MouseButton::left;
+    case SDL_BUTTON_RIGHT: return MouseButton::right;
+    default: return MouseButton::none;
+  }
+}
+
+}  // namespace
+
+gfx::Point SdlEventTranslation::surface_point(int window_x, int window_y) const {
+  return gfx::Point{std::clamp(window_x / zoom_, 0, width_px_ - 1),
+                    std::clamp(window_y / zoom_, 0, height_px_ - 1)};
+}
+
+void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key,
+                                        std::deque<Event>& out) const {
+  const SDL_Keycode sym = key.keysym.sym;
+  const Uint16 mod = key.keysym.mod;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  Event event;
+  if (const auto named = named_key(sym, shift)) {
+    event = Event::key_press(*named);
+  } else if (const auto letter = letter_or_digit(sym); letter && (alt || ctrl)) {
+    event = Event::key_press(alt ? Key::alt_letter : Key::ctrl_letter, *letter);
+  } else {
+    return;  // a printable key: its character comes as text input
+  }
+  event.position = last_position_;
+  event.buttons = buttons_;
+  out.push_back(event);
+}
+
+void SdlEventTranslation::translate_text(const char* utf8, std::deque<Event>& out) const {
+  // With Alt or Ctrl held the key event has already been given.
+  if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
+  const auto* text = reinterpret_cast<const unsigned char*>(utf8);
+  while (*text != 0) {
+    const auto code_point = next_code_point(text);
+    if (!code_point) continue;
+    const auto byte = gfx::unicode_to_cp437(*code_point);
+    if (!byte) continue;  // not in code page 437: cannot be typed
+    Event event = Event::character_typed(static_cast<char>(*byte));
+    event.position = last_position_;
+    event.buttons = buttons_;
+    out.push_back(event);
+  }
+}
+
+void SdlEventTranslation::translate(const SDL_Event& event, std::deque<Event>& out) {
+  switch (event.type) {
+    case SDL_QUIT: {
+      Event quit;
+      quit.kind = EventKind::quit_request;
+      quit.position = last_position_;
+      out.push_back(quit);
+      return;
+    }
+    case SDL_KEYDOWN:
+      translate_key(event.key, out);
+      return;
+    case SDL_TEXTINPUT:
+      translate_text(event.text.text, out);
+      return;
+    case SDL_MOUSEMOTION:
+      last_position_ = surface_point(event.motion.x, event.motion.y);
+      out.push_back(Event::mouse(EventKind::mouse_move, last_position_, MouseButton::none, buttons_));
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const MouseButton button = button_of(event.button.button);
+      if (button == MouseButton::none) return;
+      last_position_ = surface_point(event.button.x, event.button.y);
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down) {
+        buttons_ |= button_bit(button);
+      } else {
+        buttons_ &= ~button_bit(button);
+      }
+      out.push_back(Event::mouse(down ? EventKind::mouse_down : EventKind::mouse_up, last_position_,
+                                 button, buttons_));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace tessary::tk

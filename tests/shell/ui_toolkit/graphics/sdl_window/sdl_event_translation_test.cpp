@@ -1,0 +1,111 @@
+#include "shell/ui_toolkit/backend/sdl_event_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tessary::tk {
+namespace {
+
+SDL_Event key_down(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = sym;
+  event.key.keysym.mod = mod;
+  return event;
+}
+
+SDL_Event text_input(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+  return event;
+}
+
+struct KeyCase {
+  const char* name;
+  SDL_Keycode sym;
+  Uint16 mod;
+  Key key;
+  char character;
+};
+
+TEST(SdlEventTranslation, KeysBecomeTheKeysOfADosMenuProgram) {
+  const KeyCase cases[] = {
+      {"Enter", SDLK_RETURN, KMOD_NONE, Key::enter, 0},
+      {"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, Key::enter, 0},
+      {"Escape", SDLK_ESCAPE, KMOD_NONE, Key::escape, 0},
+      {"Tab", SDLK_TAB, KMOD_NONE, Key::tab, 0},
+      {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, Key::shift_tab, 0},
+      {"Backspace", SDLK_BACKSPACE, KMOD_NONE, Key::backspace, 0},
+      {"Delete", SDLK_DELETE, KMOD_NONE, Key::delete_key, 0},
+      {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, Key::page_down, 0},
+      {"Up", SDLK_UP, KMOD_NONE, Key::up, 0},
+      {"F1", SDLK_F1, KMOD_NONE, Key::f1, 0},
+      {"F10", SDLK_F10, KMOD_NONE, Key::f10, 0},
+      {"Alt+X", SDLK_x, KMOD_LALT, Key::alt_letter, 'X'},
+      {"Alt+3", SDLK_3, KMOD_RALT, Key::alt_letter, '3'},
+      {"Ctrl+C", SDLK_c, KMOD_LCTRL, Key::ctrl_letter, 'C'},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SdlEventTranslation translation(640, 480, 1);
+    std::deque<Event> out;
+    translation.translate(key_down(c.sym, c.mod), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, EventKind::key);
+    EXPECT_EQ(out[0].key, c.key);
+    EXPECT_EQ(out[0].character, c.character);
+  }
+}
+
+TEST(SdlEventTranslation, PrintableKeysWaitForTheirTypedText) {
+  SdlEventTranslation translation(640, 480, 1);
+  std::deque<Event> out;
+  translation.translate(key_down(SDLK_a), out);
+  translation.translate(key_down(SDLK_SPACE), out);
+  EXPECT_TRUE(out.empty());
+  // Typed text arrives as code page 437 bytes; characters outside it are dropped.
+  translation.translate(text_input("a \xC3\xA9\xE2\x82\xAC" "Z"), out);  // a, blank, e acute, euro, Z
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_TRUE(out[0].is_character('a'));
+  EXPECT_TRUE(out[1].is_character(' '));
+  EXPECT_TRUE(out[2].is_character('\x82'));
+  EXPECT_TRUE(out[3].is_character('Z'));
+}
+
+TEST(SdlEventTranslation, MousePositionsAreInSurfacePixelsAndStayOnTheSurface) {
+  SdlEventTranslation translation(100, 50, 3);
+  std::deque<Event> out;
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = 299;
+  event.motion.y = 200;  // beyond the bottom: the window may be larger
+  translation.translate(event, out);
+  event = {};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = 31;
+  event.button.y = 17;
+  translation.translate(event, out);
+  event.type = SDL_MOUSEBUTTONUP;
+  translation.translate(event, out);
+  event.button.button = SDL_BUTTON_MIDDLE;  // not a button of the toolkit
+  translation.translate(event, out);
+
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].kind, EventKind::mouse_move);
+  EXPECT_EQ(out[0].position, (gfx::Point{99, 49}));
+  EXPECT_EQ(out[1].kind, EventKind::mouse_down);
+  EXPECT_EQ(out[1].position, (gfx::Point{10, 5}));
+  EXPECT_EQ(out[1].buttons, button_bit(MouseButton::left));
+  EXPECT_EQ(out[2].kind, EventKind::mouse_up);
+  EXPECT_EQ(out[2].buttons, 0u);
+
+  // Keys carry the last mouse position.
+  translation.translate(key_down(SDLK_ESCAPE), out);
+  EXPECT_EQ(out.back().position, (gfx::Point{10, 5}));
+}
+
+}  // namespace
+}  // namespace tessary::tk
