@@ -43,6 +43,8 @@ class Box {
   void set_text_style(int style) { text_style_ = style; }
 
   bool is_open() const { return open_; }
+  // The outer size the box takes with its present contents.
+  gfx::Point needed_size(const Painter& painter) const { return content_size(painter); }
   // The box on screen (valid while open).
   const gfx::Rect& rect() const { return rect_; }
 

@@ -1,0 +1,76 @@
+#include "shell/ui_toolkit/input.h"
+
+#include <cstdlib>
+
+namespace tessary::tk {
+
+Input::Input(Backend& backend, const gfx::ScreenSurface& surface, gfx::MouseCursor& cursor)
+    : backend_(backend), surface_(surface), cursor_(cursor) {}
+
+void Input::present() { backend_.present(surface_); }
+
+void Input::note(const Event& event) {
+  if (event.kind == EventKind::quit_request) quit_requested_ = true;
+  if (event.kind == EventKind::mouse_down || event.kind == EventKind::mouse_up ||
+      event.kind == EventKind::mouse_move) {
+    mouse_.position = event.position;
+    mouse_.buttons = event.buttons;
+    cursor_.set_position(event.position);
+  }
+  if (event.kind != EventKind::mouse_move) last_ = event;
+}
+
+Event Input::next() {
+  while (true) {
+    if (std::optional<Event> event = next_within(kWaitForever)) return *event;
+    if (backend_.input_exhausted()) {
+      if (exhausted_) exhausted_();
+      // No handler, or one that returned: nothing can come any more.
+      std::exit(7);
+    }
+  }
+}
+
+std::optional<Event> Input::next_within(int timeout_ms) {
+  if (!queue_.empty()) {
+    const Event event = queue_.front();
+    queue_.pop_front();
+    note(event);
+    return event;
+  }
+  if (timeout_ms != 0) present();
+  std::optional<Event> event = backend_.wait_event(timeout_ms);
+  if (event) note(*event);
+  return event;
+}
+
+bool Input::pending() {
+  if (!queue_.empty()) return true;
+  std::optional<Event> event = backend_.wait_event(0);
+  if (!event) return false;
+  queue_.push_back(*event);
+  return true;
+}
+
+void Input::take() {
+  if (queue_.empty()) pending();
+  if (queue_.empty()) return;
+  note(queue_.front());
+  queue_.pop_front();
+}
+
+void Input::put_back(const Event& event) { queue_.push_front(event); }
+
+LastInput Input::last_input() const {
+  switch (last_.kind) {
+    case EventKind::key: return {kInputKeystroke, dos_key_code(last_)};
+    case EventKind::mouse_down: return {kInputMouseDown, static_cast<int>(last_.button)};
+    case EventKind::mouse_up: return {kInputMouseUp, static_cast<int>(last_.button)};
+    case EventKind::mouse_move: return {kInputMouseMove, 0};
+    case EventKind::quit_request: return {kInputQuit, 0};
+    case EventKind::none: return {};
+  }
+  return {};
+}
+
+}  // namespace tessary::tk
