@@ -439,14 +439,17 @@ class Index::Impl final : public OpenFile {
 
   enum class Direction { forward, backward };
 
+  // A well-formed index has no more entries than this; walking further in
+  // one direction means pages are linked from two places.
+  std::uint64_t step_limit() const {
+    return static_cast<std::uint64_t>(header_.page_count) * static_cast<std::uint64_t>(header_.keys_per_page) + 2;
+  }
+
   Status step(Direction direction) {
     if (!positioned_) return first(direction == Direction::forward ? Edge::leftmost : Edge::rightmost);
     if (direction != last_direction_) steps_ = 0;
     last_direction_ = direction;
-    // A well-formed index has no more entries than this; walking further
-    // means pages are linked from two places.
-    std::uint64_t limit = static_cast<std::uint64_t>(header_.page_count) * header_.keys_per_page + 2;
-    if (++steps_ > limit) return Status::corrupt_index;
+    if (++steps_ > step_limit()) return Status::corrupt_index;
     std::vector<PathStep> path;
     if (cursor_generation_ == generation_) {
       path = cursor_;
@@ -487,6 +490,7 @@ class Index::Impl final : public OpenFile {
   // Fast path of a step inside the cached leaf: no descent, no copy of the path.
   bool quick_step(Direction direction) {
     if (!positioned_ || cursor_generation_ != generation_ || direction != last_direction_) return false;
+    if (steps_ + 1 >= step_limit()) return false;  // let the full step report it
     auto found = cache_.find(cursor_.back().page);
     if (found == cache_.end()) return false;
     PageView leaf(found->second.data(), header_.entry_size, header_.key_length);

@@ -58,6 +58,16 @@ void expect_matches_model(Index& index, const Model& model, const std::filesyste
   ASSERT_EQ(status, Status::boundary);
   std::reverse(backwards.begin(), backwards.end());
   ASSERT_EQ(backwards, walked);
+
+  // Every entry is found exactly; a prefix find of its key lands on the
+  // first of the equal keys, even when they spread over several leaves.
+  for (std::size_t i = 0; i < walked.size(); i += 7) {
+    const Entry& entry = walked[i];
+    ASSERT_EQ(index.find_key(entry.first, entry.second, FindMode::exact), Status::ok);
+    ASSERT_EQ(index.record_number(), entry.second);
+    ASSERT_EQ(index.find_key(entry.first, 0, FindMode::prefix), Status::ok);
+    ASSERT_EQ(index.record_number(), model.lower_bound(Entry{entry.first, 0})->second);
+  }
 }
 
 struct TreeCase {
