@@ -1,12 +1,76 @@
 #include "tools/dwg_info/png_output.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "platform/dos_path.h"
+#include "shell/ui_toolkit/graphics/png_image.h"
+#include "shell/ui_toolkit/graphics/screen_surface.h"
+#include "view/display_module/display_settings.h"
+#include "view/display_module/drawing_view.h"
+#include "view/display_module/font_library.h"
+#include "view/display_module/renderer.h"
 
 namespace tessary::dwg_info {
 
-int run_png(const dwg::Drawing&, const PngOptions&) {
-  std::fputs("PNG output is not available in this build\n", stderr);
-  return 2;
+int run_png(const dwg::Drawing& drawing, const PngOptions& options) {
+  using namespace tessary::display_module;
+  std::optional<gfx::ScreenSurface> surface;
+  try {
+    surface.emplace(options.width_px, options.height_px);
+  } catch (const std::invalid_argument&) {
+    std::fprintf(stderr, "dwg-info: cannot make a picture of %d x %d pixels\n", options.width_px,
+                 options.height_px);
+    return 2;
+  }
+
+  DisplaySettings settings;
+  settings.fill_solids = options.fill;
+  settings.show_linetypes = options.linetypes;
+  if (!options.fonts_directory.empty()) {
+    settings.use_true_fonts = true;
+    settings.font_path = options.fonts_directory;
+  }
+  FontLibrary fonts;
+  const platform::DosPaths paths = platform::DosPaths::from_environment();
+  const std::filesystem::path directory = std::filesystem::path(options.drawing_path).parent_path();
+  ExternalReferenceFiles references(directory.empty() ? std::filesystem::path(".") : directory, &paths);
+  DrawingView view(drawing, fonts, settings, &references, options.width_px, options.height_px);
+
+  if (options.view_point) {
+    const Vector3 direction{options.view_point->x, options.view_point->y, options.view_point->z};
+    if (!view.set_view_point(direction)) {
+      std::fputs("dwg-info: the view point must not be 0,0,0\n", stderr);
+      return 2;
+    }
+  }
+  switch (options.view) {
+    case PngView::extents:
+      view.extents();
+      break;
+    case PngView::first:
+      break;  // the view the drawing was saved with (along --vpoint if given)
+    case PngView::named:
+      if (!view.select_view(options.view_name)) {
+        std::fprintf(stderr, "dwg-info: the drawing has no view named %s\n", options.view_name.c_str());
+        return 2;
+      }
+      break;
+  }
+
+  const RenderResult result = view.draw(*surface, surface->bounds());
+  if (result.budget_exhausted) {
+    std::fputs("dwg-info: the drawing has more to draw than one picture allows; the rest is left out\n",
+               stderr);
+  }
+  std::string error;
+  if (!gfx::write_png(*surface, options.output_path, error)) {
+    std::fprintf(stderr, "dwg-info: %s\n", error.c_str());
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace tessary::dwg_info
