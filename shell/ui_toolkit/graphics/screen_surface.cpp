@@ -70,10 +70,23 @@ void ScreenSurface::put_pixel_raw(int x, int y, std::uint8_t colour) {
 void ScreenSurface::line(Point from, Point to) {
   const LineWalk walk = clip_line(from, to, clip_);
   if (walk.count == 0) return;
-  std::uint8_t* const pixels = pixels_.data();
-  const int width = width_px_;
+  // The walk by pointer steps: one along the major axis each pixel, one more
+  // along the minor axis when the error wraps.
+  const std::ptrdiff_t major_step = walk.major_dx + static_cast<std::ptrdiff_t>(walk.major_dy) * width_px_;
+  const std::ptrdiff_t minor_step = walk.minor_dx + static_cast<std::ptrdiff_t>(walk.minor_dy) * width_px_;
+  std::uint8_t* pixel = pixels_.data() + static_cast<std::size_t>(walk.start.y) * width_px_ + walk.start.x;
   const auto colour = static_cast<std::uint8_t>(pen_colour_);
-  walk_line(walk, [&](int x, int y) { pixels[static_cast<std::size_t>(y) * width + x] = colour; });
+  std::int64_t error = walk.error;
+  for (int i = 0; i < walk.count; ++i) {
+    *pixel = colour;
+    if (i + 1 == walk.count) break;  // never step past the last pixel
+    pixel += major_step;
+    error += walk.error_increment;
+    if (error >= walk.error_wrap) {
+      error -= walk.error_wrap;
+      pixel += minor_step;
+    }
+  }
   changed();
 }
 

@@ -126,5 +126,23 @@ TEST(LineRaster, SurfaceLineHonoursClipAndPenColour) {
   EXPECT_EQ(surface.pixel(11, 8), 12);  // (11,8) lies on the line 0,0 - 63,47
 }
 
+TEST(LineRaster, SurfaceLineSetsTheWalkedPixels) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> coordinate(-100, 180);
+  for (int i = 0; i < 300; ++i) {
+    ScreenSurface surface(80, 60);
+    surface.set_clip(Rect{3, 2, 77, 58});
+    const Point from{coordinate(random), coordinate(random)};
+    const Point to{coordinate(random), coordinate(random)};
+    surface.line(from, to);
+    const PixelSet expected = walked(from, to, surface.clip());
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        ASSERT_EQ(surface.pixel(x, y) != 0, expected.count({x, y}) == 1) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessary::gfx
