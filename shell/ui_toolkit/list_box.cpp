@@ -153,6 +153,7 @@ void ListBox::update_entry_from_selection() {
                                     : items_[static_cast<std::size_t>(selected_)];
   entry_.set_text(text);
   entry_.place_cursor_at_end();
+  entry_from_selection_ = true;
 }
 
 int ListBox::run(Input& input, std::span<const std::string> items, int count, int& first_visible,
@@ -254,6 +255,8 @@ int ListBox::run_rows(Input& input, int count, int& first_visible, int& selected
       if (button >= 0) return finish(first_result + button);
       continue;
     }
+    if (entry_from_selection_ && event.key == Key::character) entry_.set_text("");
+    entry_from_selection_ = false;
     if (entry_.handle_key(event)) {
       // The highlight follows the typed text to the first item it begins.
       const std::string& typed = entry_.text();

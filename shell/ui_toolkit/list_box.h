@@ -47,6 +47,9 @@ class ListBox : public Box {
   // A marked list shows a mark column left of the rows; run_marked turns it on.
   void set_mark_column(bool shown);
   bool has_mark_column() const { return marked_; }
+  // Row `row` (0 = top visible row) on screen, while open; a marked list's
+  // mark stands in its first two character cells.
+  gfx::Rect row_rect(int row) const;
 
   // Runs the open list over the first `count` items. `first_visible` and
   // `selected` give the start and receive the end; both are kept inside the
@@ -66,7 +69,6 @@ class ListBox : public Box {
   void paint_rows();
   void paint_row(int row);
   gfx::Rect rows_rect() const;
-  gfx::Rect row_rect(int row) const;
   gfx::Rect entry_rect() const;
   int mark_column_px() const;
   void update_entry_from_selection();
@@ -77,6 +79,9 @@ class ListBox : public Box {
   int entry_width_chars_ = 0;
   Editing entry_editing_ = Editing::shown_only;
   EditField entry_;
+  // The entry shows the highlighted item: the first character typed
+  // replaces it instead of being added to it.
+  bool entry_from_selection_ = false;
 
   // The items of the current run.
   std::span<const std::string> items_;
