@@ -1,9 +1,4 @@
-// Tessary's entry point: the application object is wired here.
-#include <cstdio>
+// Tessary's entry point: the station checks, the toolkit and the application.
+#include "app/application.h"
 
-int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::puts("Tessary V1.1.0");
-  return 0;
-}
+int main(int argc, char** argv) { return tessary::app::run_tessary(argc, argv); }

@@ -8,14 +8,14 @@ AlertAnswer AlertDialog::ask(std::string_view first_line, std::string_view secon
       "Alert", {std::string(first_line), std::string(second_line)},
       {tk::BoxButton{" Yes ", 'Y'}, tk::BoxButton{" No ", 'N'}}, tk::kCentred, tk::kCentred,
       tk::kStyleDialogText);
-  switch (chosen) {
-    case 0:
-      return AlertAnswer::yes;
-    case 1:
-      return AlertAnswer::no;
-    default:
-      return AlertAnswer::cancelled;
-  }
+  const AlertAnswer answer = chosen == 0   ? AlertAnswer::yes
+                            : chosen == 1 ? AlertAnswer::no
+                                          : AlertAnswer::cancelled;
+  const char* answer_word = answer == AlertAnswer::yes ? "yes"
+                            : answer == AlertAnswer::no ? "no"
+                                                        : "escape";
+  toolkit_.tk_transcript("alert", {std::string(first_line), std::string(second_line), answer_word});
+  return answer;
 }
 
 }  // namespace tessary::shell

@@ -1,0 +1,63 @@
+#include "app/application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/station_check.h"
+#include "shell/ui_toolkit/toolkit_start.h"
+
+namespace tessary::app {
+namespace {
+
+// The program's own path as DOS gives it to a program: the full path.
+std::string program_path(const char* argv0) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !self.empty()) return self.string();
+  return argv0 != nullptr ? argv0 : "";
+}
+
+}  // namespace
+
+Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::DosPaths& paths,
+                         shell::Station station, shell::StartMode mode,
+                         std::string configuration_name)
+    : toolkit_(std::move(toolkit)),
+      shell_(*toolkit_, paths, std::move(station), mode, std::move(configuration_name),
+             plot_resident_, expanded_memory_),
+      record_window_(*toolkit_, shell_.settings(), shell_.window_slots()) {
+  shell::ShellPorts ports;
+  ports.record_window = &record_window_;
+  shell_.set_ports(ports);
+}
+
+void Application::run() {
+  shell_.start();
+  shell_.run_main_loop();
+}
+
+int run_tessary(int argc, char** argv) {
+  const platform::DosPaths paths = platform::DosPaths::from_environment();
+  shell::StationCheck check =
+      shell::check_station(std::getenv(shell::kStationVariable), paths, program_path(argv[0]));
+  if (!check.station) {
+    std::printf("%s\n", check.refusal.c_str());
+    return check.exit_code;
+  }
+  const shell::Station station = *check.station;
+
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  tk::StartResult started = tk::start_toolkit(words, station.name());
+  if (!started.toolkit) {
+    std::printf("%s\n", started.message.c_str());
+    return started.exit_code;
+  }
+  const shell::StartMode mode = shell::start_mode_from_arguments(started.program_words);
+  Application application(std::move(started.toolkit), paths, station, mode,
+                          shell::startup_configuration_name(
+                              station, std::getenv(shell::kConfigurationVariable)));
+  application.run();
+}
+
+}  // namespace tessary::app

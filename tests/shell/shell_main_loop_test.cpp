@@ -1,0 +1,214 @@
+// Start-up, the main loop's dispatch and click resolution, and Quit, on a
+// headless toolkit with recording stand-ins for the windows above the shell.
+#include <gtest/gtest.h>
+
+#include "platform/expanded_memory.h"
+#include "platform/plot_file_resident.h"
+#include "shell/headless_fixture.h"
+#include "shell/icon_file.h"
+#include "shell/shell.h"
+
+namespace tessary::shell {
+namespace {
+
+using testing::ProgramEnded;
+
+struct Calls {
+  std::string log;
+};
+
+class FakeRecordWindow : public RecordWindowPort {
+ public:
+  FakeRecordWindow(tk::Toolkit& toolkit, Shell& shell, Calls& calls)
+      : toolkit_(toolkit), shell_(shell), calls_(calls) {}
+  bool create() override {
+    calls_.log += "record create;";
+    if (fail) return false;
+    const int handle = toolkit_.tk_window_create("Record", nullptr, 300, 200);
+    const ScreenPosition at = shell_.settings().record_window;
+    toolkit_.tk_window_show(handle, at.x, at.y);
+    shell_.window_slots().record_window = handle;
+    return true;
+  }
+  void run() override { calls_.log += "record run;"; }
+  void show_values() override {}
+  void mark_not_shown() override {}
+  bool fail = false;
+
+ private:
+  tk::Toolkit& toolkit_;
+  Shell& shell_;
+  Calls& calls_;
+};
+
+class FakeViews : public DrawingWindowsPort, public RasterWindowsPort, public SearchResultsPort,
+                  public HandOffPort, public TablesPort, public LastCheckoutPort {
+ public:
+  explicit FakeViews(Calls& calls) : calls_(calls) {}
+  void initialise() override { calls_.log += "initialise;"; }
+  void run(int index) override { calls_.log += "drawing " + std::to_string(index) + ";"; }
+  void run_fv_window() override { calls_.log += "fv;"; }
+  void run_fax_window() override { calls_.log += "fax;"; }
+  void run() override { calls_.log += "hand-off;"; }
+  void close_tables() override { calls_.log += "close tables;"; }
+  void reopen_drawing_database() override { calls_.log += "reopen;"; }
+  std::optional<std::string> last_checkout_directory() override {
+    calls_.log += "last checkout;";
+    return std::string("C:\\PLANS\\");
+  }
+
+ private:
+  Calls& calls_;
+};
+
+constexpr char kQuit[] = "key Alt+E\nkey Q\n";
+
+struct ShellRun {
+  Calls calls;
+  int exit_code = -1;
+  std::vector<std::string> transcript;
+  std::vector<platform::RecordingPlotFileResident::Masks> masks;
+  bool handoff_file_left = false;
+};
+
+// Runs start-up and the main loop over `script`; the configuration puts the
+// Record window at (20, 60) and the icon at (560, 40).
+ShellRun run_shell(const std::string& script, StartMode mode = StartMode::dos,
+                   bool record_fails = false, bool with_drawing_window = false) {
+  testing::ScratchDirectory scratch;
+  scratch.write("ST01.CFG", "RECW: 20 60\r\nAI: 560 40 1\r\nPLFP: C:\\PLOTS\\\r\n");
+  scratch.write("ST01.SCR", "old hand-off\r\n");
+  write_default_acad_icon(scratch.path() / "ACAD.ICN");
+  const platform::DosPaths paths = testing::drive_c_paths(scratch.path());
+  auto toolkit = testing::headless_toolkit(script);
+  platform::RecordingPlotFileResident resident;
+  platform::NoExpandedMemory expanded_memory;
+  ShellRun result;
+  Shell shell(*toolkit, paths, Station("ST01"), mode, "ST01.CFG", resident, expanded_memory);
+  FakeRecordWindow record(*toolkit, shell, result.calls);
+  record.fail = record_fails;
+  FakeViews views(result.calls);
+  ShellPorts ports;
+  ports.record_window = &record;
+  ports.drawing_windows = &views;
+  ports.raster_windows = &views;
+  ports.search_results = &views;
+  ports.hand_off = &views;
+  ports.tables = &views;
+  ports.last_checkout = &views;
+  shell.set_ports(ports);
+  try {
+    shell.start();
+    if (with_drawing_window) {
+      const int handle = toolkit->tk_window_create("Drawing", nullptr, 100, 100);
+      toolkit->tk_window_show(handle, 400, 300);
+      shell.window_slots().drawing_windows[1] = handle;
+      shell.window_slots().drawing_slot_states[1] = 0;
+    }
+    shell.run_main_loop();
+  } catch (const ProgramEnded& ended) {
+    result.exit_code = ended.code;
+  }
+  result.transcript = toolkit->transcript().lines();
+  result.masks = resident.masks();
+  result.handoff_file_left = scratch.exists("ST01.SCR");
+  return result;
+}
+
+bool has_line(const ShellRun& run, const std::string& start) {
+  for (const std::string& line : run.transcript) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST(ShellStartup, StartsAndQuits) {
+  const ShellRun run = run_shell(kQuit);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.calls.log,
+            "initialise;initialise;record create;last checkout;close tables;");
+  // The mask from PLFP at start-up, then the reset to the last check-out.
+  ASSERT_EQ(run.masks.size(), 2u);
+  EXPECT_EQ(run.masks[0].first_block, "C:\\PLOTS\\????????.PLT");
+  EXPECT_EQ(run.masks[1].first_block, "C:\\PLANS\\????????.PLT");
+  EXPECT_FALSE(run.handoff_file_left);
+}
+
+TEST(ShellStartup, RecordWindowThatCannotOpenAborts) {
+  const ShellRun run = run_shell("key Enter\n", StartMode::dos, /*record_fails=*/true);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(has_line(run, "message\tProgram Abort: \tTerminated because Record window could "
+                            "not be displayed."));
+  EXPECT_TRUE(run.handoff_file_left);  // an abort leaves the hand-off file
+}
+
+TEST(ShellMainLoop, ClicksOutsideTheMenus) {
+  struct Case {
+    std::string script;
+    const char* expected_call;  // nullptr: none of the windows runs
+  };
+  const Case cases[] = {
+      {"click 100 150\n", "record run;"},
+      {"move 100 150\nkey Escape\n", "record run;"},
+      {"click 570 50\n", "hand-off;"},
+      {"click 420 320\n", "drawing 1;"},
+      {"click 630 470\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    const ShellRun run = run_shell(c.script + kQuit, StartMode::dos, false, true);
+    EXPECT_EQ(run.exit_code, 0) << c.script;
+    const std::string between = run.calls.log.substr(
+        0, run.calls.log.find("last checkout;"));
+    const std::string expected =
+        std::string("initialise;initialise;record create;") + (c.expected_call ? c.expected_call : "");
+    EXPECT_EQ(between, expected) << c.script;
+  }
+}
+
+TEST(ShellMainLoop, MenuItems) {
+  struct Case {
+    std::string script;
+    StartMode mode;
+    const char* expected_calls;      // between start-up and Quit
+    const char* expected_line;       // a transcript line start, or nullptr
+  };
+  const Case cases[] = {
+      {"key Alt+W\nkey R\n", StartMode::dos, "record run;", nullptr},
+      {"key Alt+W\nkey F\nkey Enter\n", StartMode::dos, "",
+       "message\tMessage:\tWindow not available."},
+      {"key Alt+W\nkey 3\nkey Enter\n", StartMode::dos, "",
+       "message\tMessage:\tWindow not available."},
+      {"key Alt+E\nkey U\nkey Escape\n", StartMode::acad, "hand-off;", nullptr},
+      {"key Alt+E\nkey U\nkey Escape\nkey Escape\n", StartMode::dos, "", nullptr},
+      {"key Alt+F\nkey A\nkey Enter\n", StartMode::dos, "",
+       "message\tTessary\t        Version 1.1.0\\n Station ST01   User -TS-"},
+      {"key Alt+F\nkey M\nkey Enter\n", StartMode::dos, "", "message\tFrom File Menu\t"},
+  };
+  for (const Case& c : cases) {
+    const ShellRun run = run_shell(c.script + kQuit, c.mode);
+    EXPECT_EQ(run.exit_code, 0) << c.script;
+    const std::string start = "initialise;initialise;record create;";
+    const std::string log = run.calls.log;
+    EXPECT_EQ(log.substr(start.size(), log.find("last checkout;") - start.size()),
+              c.expected_calls)
+        << c.script;
+    if (c.expected_line) EXPECT_TRUE(has_line(run, c.expected_line)) << c.script;
+  }
+}
+
+TEST(ShellMainLoop, MemoryStatusReport) {
+  const ShellRun run = run_shell(std::string("key Alt+F\nkey M\nkey Enter\n") + kQuit);
+  bool found = false;
+  for (const std::string& line : run.transcript) {
+    if (line.rfind("message\tFrom File Menu\t", 0) != 0) continue;
+    found = true;
+    EXPECT_NE(line.find("K bytes free of conventional.\\nExpanded memory not detected.\\n"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("K bytes free on swap disk C:"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace tessary::shell
