@@ -41,6 +41,14 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowSettings& settings, std
     return nullptr;
   }
   auto handles = std::make_unique<SdlHandles>(settings.width_px, settings.height_px, zoom);
+  const char* const driver = SDL_GetCurrentVideoDriver();
+  const char* const requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (!driver_shows_a_window(driver != nullptr ? driver : "",
+                             requested != nullptr ? requested : "")) {
+    error = std::string("could not open display: no display found (SDL chose the '") +
+            (driver != nullptr ? driver : "") + "' driver)";
+    return nullptr;
+  }
   handles->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, settings.width_px * zoom,
                                      settings.height_px * zoom, SDL_WINDOW_SHOWN);
@@ -78,6 +86,25 @@ SdlBackend::SdlBackend(std::unique_ptr<SdlHandles> handles, const WindowSettings
       zoom_(std::clamp(settings.zoom, 1, kMaxZoom)) {}
 
 SdlBackend::~SdlBackend() = default;
+
+bool SdlBackend::driver_shows_a_window(std::string_view driver, std::string_view requested) {
+  if (driver.empty()) return false;
+  const bool invisible = driver == "offscreen" || driver == "dummy";
+  if (!invisible) return true;
+  // SDL_VIDEODRIVER may list several drivers, separated by commas.
+  std::size_t start = 0;
+  while (start <= requested.size()) {
+    const std::size_t end = std::min(requested.find(',', start), requested.size());
+    if (requested.substr(start, end - start) == driver) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string SdlBackend::video_driver() const {
+  const char* const driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr ? driver : "";
+}
 
 void SdlBackend::draw_frame(const gfx::ScreenSurface& surface) {
   gfx::compose_frame(surface, cursor_, frame_);

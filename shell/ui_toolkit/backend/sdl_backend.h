@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/ui_toolkit/backend/backend.h"
@@ -29,6 +30,12 @@ class SdlBackend final : public Backend {
   void attach_cursor(const gfx::MouseCursor* cursor) override { cursor_ = cursor; }
 
   int zoom() const { return zoom_; }
+  // The SDL video driver in use ("x11", "wayland", "offscreen", ...).
+  std::string video_driver() const;
+
+  // SDL falls back to its invisible drivers when it finds no display; they
+  // count as a display only when SDL_VIDEODRIVER asked for them by name.
+  static bool driver_shows_a_window(std::string_view driver, std::string_view requested);
   // What the window shows now, window pixel by window pixel (ARGB, the
   // surface size times the zoom), read back from the renderer.
   std::vector<std::uint32_t> read_window_pixels();

@@ -110,6 +110,33 @@ TEST_F(SdlWindow, NoUsableDisplayIsReportedNotFatal) {
   EXPECT_EQ(error.rfind("could not open display", 0), 0u) << error;
 }
 
+TEST(SdlWindowDriver, InvisibleDriversCountOnlyWhenAskedForByName) {
+  EXPECT_TRUE(SdlBackend::driver_shows_a_window("x11", ""));
+  EXPECT_TRUE(SdlBackend::driver_shows_a_window("wayland", "wayland"));
+  EXPECT_TRUE(SdlBackend::driver_shows_a_window("offscreen", "offscreen"));
+  EXPECT_TRUE(SdlBackend::driver_shows_a_window("offscreen", "x11,offscreen"));
+  EXPECT_FALSE(SdlBackend::driver_shows_a_window("offscreen", ""));
+  EXPECT_FALSE(SdlBackend::driver_shows_a_window("dummy", "x11"));
+  EXPECT_FALSE(SdlBackend::driver_shows_a_window("offscreen", "offscreenx"));
+  EXPECT_FALSE(SdlBackend::driver_shows_a_window("", ""));
+}
+
+TEST(SdlWindowDriver, WithoutAnyDisplayTheWindowIsRefused) {
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  WindowSettings settings;
+  std::string error;
+  auto backend = SdlBackend::open(settings, error);
+  if (backend) {
+    // A console display (KMS) was found: then it is a real one.
+    EXPECT_NE(backend->video_driver(), "offscreen");
+    EXPECT_NE(backend->video_driver(), "dummy");
+  } else {
+    EXPECT_EQ(error.rfind("could not open display", 0), 0u) << error;
+  }
+}
+
 TEST_F(SdlWindow, RegisteringMakesTheToolkitOpenThisWindow) {
   register_sdl_backend();
   ASSERT_NE(window_backend_factory(), nullptr);
