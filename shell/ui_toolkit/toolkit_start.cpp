@@ -32,6 +32,7 @@ StartResult start_toolkit(std::span<const std::string> words, std::string_view s
     }
   } else {
     std::string error;
+    if (!window_backend_factory()) register_sdl_backend();
     if (const WindowBackendFactory factory = window_backend_factory()) {
       WindowSettings settings;
       settings.width_px = options.width_px;

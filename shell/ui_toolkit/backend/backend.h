@@ -69,8 +69,8 @@ void set_window_backend_factory(WindowBackendFactory factory);
 WindowBackendFactory window_backend_factory();
 
 // Defined by the SDL2 backend (backend/sdl_backend.cpp): calls
-// set_window_backend_factory with its own factory. main() calls it before
-// starting the toolkit.
+// set_window_backend_factory with its own factory. start_toolkit calls it
+// when no other factory was set.
 void register_sdl_backend();
 
 }  // namespace tessary::tk

@@ -1,0 +1,107 @@
+// Window handles, placement, rectangles, stacking, and moving and resizing
+// by the user.
+#include <gtest/gtest.h>
+
+#include "toolkit_fixture.h"
+
+namespace tessary::tk {
+namespace {
+
+using testing::headless;
+using testing::last_line;
+
+TEST(WindowTest, HandlesRunOutAfterSeven) {
+  auto toolkit = headless("");
+  for (int expected = 1; expected <= 7; ++expected) {
+    EXPECT_EQ(toolkit->tk_window_create("Drawing", nullptr, 200, 150), expected);
+  }
+  EXPECT_EQ(toolkit->tk_window_create("Eighth", nullptr, 200, 150), -1);
+  toolkit->tk_window_destroy(3);
+  EXPECT_EQ(toolkit->tk_window_create("Again", nullptr, 200, 150), 3);
+  EXPECT_EQ(last_line(*toolkit, "window"), "window\tcreated\t3\tAgain");
+}
+
+TEST(WindowTest, ShowCentresAndGivesTheRectangles) {
+  auto toolkit = headless("");
+  Menu bar({{"Control", 'C'}});
+  toolkit->tk_main_window_create(" Tessary ", nullptr);
+  const int handle = toolkit->tk_window_create("Record", &bar, 580, 395);
+  EXPECT_EQ(toolkit->tk_window_select(handle), 0);  // not visible yet
+  toolkit->tk_window_show(handle, kCentred, kCentred);
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(30, 42, 580, 395));
+  const gfx::Rect title = toolkit->tk_window_rect(handle, kRectTitleBar);
+  const gfx::Rect drawing = toolkit->tk_window_rect(handle, kRectDrawingArea);
+  EXPECT_EQ(title.top, 45);
+  EXPECT_EQ(title.height(), 20);
+  EXPECT_EQ(drawing.top, title.bottom + 20);  // below the menu bar
+  EXPECT_EQ(drawing.bottom, 42 + 395 - 3);
+  EXPECT_EQ(toolkit->tk_current_window(), handle);
+  EXPECT_EQ(toolkit->surface().clip(), drawing);
+  EXPECT_EQ(toolkit->tk_window_select(kMainWindow), 1);
+  EXPECT_EQ(toolkit->tk_window_rect(9, kRectOuter), gfx::Rect{});
+  EXPECT_EQ(last_line(*toolkit, "window"), "window\tshown\t1\tRecord\t30\t42");
+}
+
+TEST(WindowTest, TopWindowAndHidingRestoresWhatWasBelow) {
+  auto toolkit = headless("");
+  toolkit->tk_main_window_create(" Tessary ", nullptr);
+  const std::vector<std::uint8_t> desktop = toolkit->surface().save_rect(toolkit->surface().bounds());
+  const int first = toolkit->tk_window_create("First", nullptr, 300, 200);
+  const int second = toolkit->tk_window_create("Second", nullptr, 300, 200);
+  toolkit->tk_window_show(first, 50, 50);
+  toolkit->painter().fill(toolkit->tk_window_rect(first, kRectDrawingArea), 4);
+  toolkit->tk_window_show(second, 200, 150);
+  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{210, 160}), second);
+  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{60, 100}), first);
+  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{620, 20}), 0);
+  EXPECT_EQ(toolkit->tk_top_window(), second);
+  // Bringing the first forward shows its drawing again where the second lay.
+  toolkit->tk_window_bring_forward(first);
+  EXPECT_EQ(toolkit->surface().pixel(300, 200), 4);
+  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{300, 200}), first);
+  toolkit->tk_window_hide(first);
+  toolkit->tk_window_hide(second);
+  EXPECT_EQ(toolkit->surface().save_rect(toolkit->surface().bounds()), desktop);
+  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{210, 160}), 0);
+  EXPECT_EQ(last_line(*toolkit, "window"), "window\tclosed\t2\tSecond");
+}
+
+TEST(WindowTest, UserMovesAndResizesTheCurrentWindow) {
+  // Drag the title bar 40 right and 30 down; then resize by keys and by mouse.
+  auto toolkit = headless("drag 150 60 190 90\nkey Right\nkey Down\nkey Enter\n"
+                          "drag 300 300 260 250\nkey Escape\n");
+  toolkit->tk_main_window_create(" Tessary ", nullptr);
+  const int handle = toolkit->tk_window_create("Drawing", nullptr, 300, 200);
+  toolkit->tk_window_min_size(handle, 80, 80);
+  toolkit->tk_window_show(handle, 100, 50);
+  toolkit->painter().fill(gfx::Rect::from_size(120, 100, 10, 10), 12);
+  toolkit->tk_window_move();
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(140, 80, 300, 200));
+  EXPECT_EQ(toolkit->surface().pixel(165, 135), 12);  // the content moved along
+  toolkit->tk_window_resize();
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(140, 80, 308, 208));
+  toolkit->tk_window_resize();
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(140, 80, 268, 158));
+  // Escape gives the old size back; the minimum size holds.
+  toolkit->tk_window_resize();
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(140, 80, 268, 158));
+  toolkit->tk_window_set_rect(handle, gfx::Rect::from_size(10, 10, 20, 20));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(10, 10, 80, 80));
+}
+
+TEST(WindowTest, RedrawControlsShowsARewrittenBarText) {
+  auto toolkit = headless("");
+  Menu bar({{"Control", 'C'}, {"Functions", 'F'}, {"Tables", 'T'}});
+  const int handle = toolkit->tk_window_create("A100", &bar, 200, 200);
+  toolkit->tk_window_show(handle, 10, 10);
+  bar.set_text(0, "Ct");
+  bar.set_text(1, "Fn");
+  bar.set_text(2, "Tb");
+  toolkit->tk_redraw_controls();
+  bool shown = false;
+  for (const gfx::TextRun& run : toolkit->surface().visible_text_runs()) shown |= run.text == "Fn";
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace tessary::tk
