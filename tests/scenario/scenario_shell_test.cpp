@@ -123,10 +123,31 @@ TEST_F(ShellScenario, AboutBox) {
 TEST_F(ShellScenario, ShortStationNameIsPadded) {
   scenario.set_env("PM_STATION_ID", "ab");
   scenario.write_file("ab.CFG", "RECW: 10 40\r\n");
+  scenario.write_file("AB  .SCR", "REPLACE\r\n");  // the default hand-off file
   const ScenarioResult result = scenario.run(std::string("key Alt+F\nkey A\nkey Enter\n") + kQuit);
   EXPECT_EQ(result.exit_code, 0) << result.output();
   EXPECT_TRUE(result.has_transcript_line(
       "message\tTessary\t        Version 1.1.0\\n Station AB     User -TS-"));
+  EXPECT_FALSE(scenario.exists("AB  .SCR"));
+}
+
+TEST_F(ShellScenario, LoadConfigThenSaveConfig) {
+  scenario.write_file("OTHER.CFG", "AC: 4\r\nFLD2: Checked by\r\n");
+  std::string erase_name;
+  for (int i = 0; i < 8; ++i) erase_name += "key Backspace\n";
+  const ScenarioResult result = scenario.run(
+      "key Alt+F\nkey L\n" + erase_name +
+      "type OTHER.CFG\nkey Enter\nkey Alt+F\nkey S\nkey Enter\nkey Y\n" + kQuit);
+  EXPECT_EQ(result.exit_code, 0) << result.output();
+  EXPECT_TRUE(result.has_transcript_line(
+      "prompt\tEnter full file/path to configuration file\tOTHER.CFG\tenter"))
+      << result.output();
+  // Save Config still offers the name loaded at start-up.
+  EXPECT_TRUE(result.has_transcript_line("prompt\tConfiguration save File Name\tST01.CFG\tenter"));
+  const std::string saved = scenario.read_file("ST01.CFG").value_or("");
+  EXPECT_NE(saved.find("AC: 4\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("FLD2: Checked by      \r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("DRWP: C:\\DRAW\r\n"), std::string::npos) << saved;  // DRWP has no default
 }
 
 TEST_F(ShellScenario, MemoryStatus) {

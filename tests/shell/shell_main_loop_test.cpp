@@ -15,6 +15,9 @@ using testing::ProgramEnded;
 
 struct Calls {
   std::string log;
+  std::vector<gfx::TextRun> texts_at_initialise;
+  std::uint64_t time_at_initialise_ms = 0;
+  std::uint64_t time_at_record_ms = 0;
 };
 
 class FakeRecordWindow : public RecordWindowPort {
@@ -23,6 +26,7 @@ class FakeRecordWindow : public RecordWindowPort {
       : toolkit_(toolkit), shell_(shell), calls_(calls) {}
   bool create() override {
     calls_.log += "record create;";
+    calls_.time_at_record_ms = toolkit_.backend().now_ms();
     if (fail) return false;
     const int handle = toolkit_.tk_window_create("Record", nullptr, 300, 200);
     const ScreenPosition at = shell_.settings().record_window;
@@ -44,8 +48,13 @@ class FakeRecordWindow : public RecordWindowPort {
 class FakeViews : public DrawingWindowsPort, public RasterWindowsPort, public SearchResultsPort,
                   public HandOffPort, public TablesPort, public LastCheckoutPort {
  public:
-  explicit FakeViews(Calls& calls) : calls_(calls) {}
-  void initialise() override { calls_.log += "initialise;"; }
+  FakeViews(tk::Toolkit& toolkit, Calls& calls) : toolkit_(toolkit), calls_(calls) {}
+  // The welcome box is still open while the views are initialised.
+  void initialise() override {
+    calls_.log += "initialise;";
+    calls_.texts_at_initialise = toolkit_.surface().visible_text_runs();
+    calls_.time_at_initialise_ms = toolkit_.backend().now_ms();
+  }
   void run(int index) override { calls_.log += "drawing " + std::to_string(index) + ";"; }
   void run_fv_window() override { calls_.log += "fv;"; }
   void run_fax_window() override { calls_.log += "fax;"; }
@@ -58,6 +67,7 @@ class FakeViews : public DrawingWindowsPort, public RasterWindowsPort, public Se
   }
 
  private:
+  tk::Toolkit& toolkit_;
   Calls& calls_;
 };
 
@@ -87,7 +97,7 @@ ShellRun run_shell(const std::string& script, StartMode mode = StartMode::dos,
   Shell shell(*toolkit, paths, Station("ST01"), mode, "ST01.CFG", resident, expanded_memory);
   FakeRecordWindow record(*toolkit, shell, result.calls);
   record.fail = record_fails;
-  FakeViews views(result.calls);
+  FakeViews views(*toolkit, result.calls);
   ShellPorts ports;
   ports.record_window = &record;
   ports.drawing_windows = &views;
@@ -132,6 +142,19 @@ TEST(ShellStartup, StartsAndQuits) {
   EXPECT_EQ(run.masks[0].first_block, "C:\\PLOTS\\????????.PLT");
   EXPECT_EQ(run.masks[1].first_block, "C:\\PLANS\\????????.PLT");
   EXPECT_FALSE(run.handoff_file_left);
+}
+
+TEST(ShellStartup, WelcomeBoxShowsForHalfASecond) {
+  const ShellRun run = run_shell(kQuit);
+  bool title = false;
+  bool welcome = false;
+  for (const gfx::TextRun& text : run.calls.texts_at_initialise) {
+    title = title || text.text == "Tessary  V1.1.0";
+    welcome = welcome || text.text == "                Welcome to Tessary";
+  }
+  EXPECT_TRUE(title);
+  EXPECT_TRUE(welcome);
+  EXPECT_GE(run.calls.time_at_record_ms - run.calls.time_at_initialise_ms, 500u);
 }
 
 TEST(ShellStartup, RecordWindowThatCannotOpenAborts) {
