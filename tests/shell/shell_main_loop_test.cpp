@@ -157,6 +157,44 @@ TEST(ShellStartup, WelcomeBoxShowsForHalfASecond) {
   EXPECT_GE(run.calls.time_at_record_ms - run.calls.time_at_initialise_ms, 500u);
 }
 
+TEST(ShellStartup, IconSurvivesAWindowPassingOverIt) {
+  testing::ScratchDirectory scratch;
+  scratch.write("ST01.CFG", "AI: 560 40 1\r\n");
+  write_default_acad_icon(scratch.path() / "ACAD.ICN");
+  const platform::DosPaths paths = testing::drive_c_paths(scratch.path());
+  auto toolkit = testing::headless_toolkit("");
+  platform::NoPlotFileResident resident;
+  platform::NoExpandedMemory expanded_memory;
+  Shell shell(*toolkit, paths, Station("ST01"), StartMode::dos, "ST01.CFG", resident,
+              expanded_memory);
+  Calls calls;
+  FakeRecordWindow record(*toolkit, shell, calls);
+  ShellPorts ports;
+  ports.record_window = &record;
+  shell.set_ports(ports);
+  shell.start();
+  ASSERT_TRUE(shell.acad_icon().rect().has_value());
+  const gfx::Rect icon = *shell.acad_icon().rect();
+  EXPECT_EQ(icon, gfx::Rect::from_size(560, 40, 32, 32));
+  auto icon_pixels = [&] {
+    std::vector<std::uint8_t> pixels;
+    for (int y = icon.top; y < icon.bottom; ++y) {
+      for (int x = icon.left; x < icon.right; ++x) pixels.push_back(toolkit->surface().pixel(x, y));
+    }
+    return pixels;
+  };
+  const std::vector<std::uint8_t> before = icon_pixels();
+  const Icon expected = default_acad_icon();
+  EXPECT_EQ(before, expected.pixels);
+  const int handle = toolkit->tk_window_create("Over", nullptr, 100, 100);
+  toolkit->tk_window_show(handle, 540, 20);
+  EXPECT_NE(icon_pixels(), before);
+  toolkit->tk_window_show(handle, 100, 300);  // moved away
+  EXPECT_EQ(icon_pixels(), before);
+  toolkit->tk_window_destroy(handle);
+  EXPECT_EQ(icon_pixels(), before);
+}
+
 TEST(ShellStartup, RecordWindowThatCannotOpenAborts) {
   const ShellRun run = run_shell("key Enter\n", StartMode::dos, /*record_fails=*/true);
   EXPECT_EQ(run.exit_code, 1);
