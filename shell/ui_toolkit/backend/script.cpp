@@ -19,6 +19,16 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// A text as it may stand in a message: control and non-ASCII bytes as "?".
+std::string printable(std::string_view text) {
+  std::string shown(text);
+  for (char& character : shown) {
+    const unsigned char byte = static_cast<unsigned char>(character);
+    if (byte < 32 || byte > 126) character = '?';
+  }
+  return shown;
+}
+
 struct NamedKey {
   const char* name;
   Key key;
@@ -113,7 +123,7 @@ ScriptParse parse_script(std::string_view text, std::string name) {
       if (const std::optional<Event> key = parse_key_name(argument)) {
         command.key = *key;
       } else {
-        problem = argument.empty() ? "key needs a name" : "unknown key \"" + std::string(argument) + "\"";
+        problem = argument.empty() ? "key needs a name" : "unknown key \"" + printable(argument) + "\"";
       }
     } else if (verb == "type") {
       command.verb = ScriptVerb::type;
@@ -134,7 +144,7 @@ ScriptParse parse_script(std::string_view text, std::string name) {
       command.argument = std::string(argument);
       if (argument.empty()) problem = verb + " needs a file name";
     } else {
-      problem = "unknown command \"" + std::string(content.substr(0, verb_end)) + "\"";
+      problem = "unknown command \"" + printable(content.substr(0, verb_end)) + "\"";
     }
     if (problem.empty()) {
       script.commands.push_back(std::move(command));

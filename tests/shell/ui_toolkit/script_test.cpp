@@ -62,6 +62,25 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumbers) {
   EXPECT_EQ(parse.errors, expected);
 }
 
+TEST(ScriptTest, HostileLinesGiveErrorsNotCrashes) {
+  const std::string binary("key \0\xff\n\xfe\xfd click\n", 16);
+  const ScriptParse numbers = parse_script("click 99999999999 1\nwait 1e3\n" + binary, "hostile");
+  EXPECT_FALSE(numbers.script);
+  EXPECT_EQ(numbers.errors.size(), 4u);
+  EXPECT_EQ(numbers.errors[0], "hostile line 1: expected \"click X Y\"");
+  EXPECT_EQ(numbers.errors[3], "hostile line 4: unknown command \"??\"");
+  // Clicks off the screen are played; the toolkit ignores them.
+  auto toolkit = headless("click -50 -50\nclick 5000 5000\nkey Escape\n");
+  Menu bar({{"File ", 'F'}});
+  toolkit->tk_menu_layout(bar, MenuKind::bar);
+  toolkit->tk_main_window_create(" Tessary ", &bar);
+  EXPECT_EQ(toolkit->tk_run_menu(bar, 0), kMenuNone);
+}
+
+TEST(ScriptTest, TranscriptFieldsAreEscaped) {
+  EXPECT_EQ(Transcript::escape("a\tb\nc\\d\r"), "a\\tb\\nc\\\\d\\r");
+}
+
 TEST(ScriptTest, CommandsBecomeEvents) {
   ScriptParse parse = parse_script("type a b\r\nrclick 5 6\nmove 7 8\n", "events");
   ASSERT_TRUE(parse.script);
