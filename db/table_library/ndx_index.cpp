@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <unistd.h>
+
 #include "db/table_library/dbf_format.h"
 #include "db/table_library/file_io.h"
 #include "db/table_library/file_lock.h"
@@ -663,6 +665,20 @@ class Index::Impl final : public OpenFile {
     return Status::ok;
   }
 
+  Status clear() {
+    header_.root = 1;
+    header_.page_count = 2;
+    std::uint8_t bytes[8];
+    write_u32(bytes, header_.root);
+    write_u32(bytes + 4, header_.page_count);
+    if (!write_at(file_.get(), bytes, sizeof bytes, 0)) return Status::write_failed;
+    cache_.clear();
+    write_node(1, Node{});
+    if (::ftruncate(file_.get(), 2 * index_page_size) != 0) return Status::write_failed;
+    clear_position();
+    return Status::ok;
+  }
+
   Status hold_file_lock() {
     if (holding_lock_) return Status::ok;
     if (!lock_range(file_.get(), whole_file_range(), LockKind::exclusive, LockWait::wait)) return Status::lock_failed;
@@ -819,6 +835,10 @@ Status Index::remove_key(std::string_view key, std::int32_t record_number) {
     if (Status status = padded_key(key, impl_->header_.key_length, padded); status != Status::ok) return status;
     return impl_->run_write([&] { return impl_->remove(padded, static_cast<std::uint32_t>(record_number)); });
   });
+}
+
+Status Index::remove_all_entries() {
+  return guarded(*impl_->state_, impl_->file_.valid(), [&] { return impl_->run_write([&] { return impl_->clear(); }); });
 }
 
 Status Index::hold_file_lock() {

@@ -69,6 +69,10 @@ class Index {
   // step moves to its neighbour.
   Status remove_key(std::string_view key, std::int32_t record_number);
 
+  // Empties the index: the header, one empty root leaf, and the file cut to
+  // those two pages (rebuilding an index starts this way).
+  Status remove_all_entries();
+
   // Holds the index's whole-file lock across many changes (bulk import,
   // reindex); released by release_file_lock or close.
   Status hold_file_lock();

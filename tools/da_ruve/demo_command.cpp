@@ -1,0 +1,58 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/da_ruve/commands.h"
+#include "tools/da_ruve/demo_drawings.h"
+#include "tools/da_ruve/demo_office.h"
+
+namespace tessary::da_ruve {
+
+namespace {
+
+constexpr const char* help =
+    "usage: da-ruve demo DIR\n"
+    "Builds a small demo office in DIR, where drive C: stands for DIR: the drawing\n"
+    "database TESSARY (TESSARY.DDB, TESSARY.NDX, TESSARY.PDB) with 36 drawings over\n"
+    "four projects, the project directories under PLANS, and DEMO.CFG, the\n"
+    "configuration of station DEMO pointing at C:\\TESSARY. Run Tessary there with\n"
+    "  PM_STATION_ID=DEMO TESSARY_DRIVES=C=DIR build/bin/tessary\n"
+    "An existing database in DIR is not replaced unless --force is given.\n";
+
+}  // namespace
+
+int run_demo(const Words& words) {
+  if (wants_help(words)) {
+    std::fputs(help, stdout);
+    return exit_ok;
+  }
+  std::string directory;
+  bool force = false;
+  for (const std::string& word : words) {
+    if (word == "--force") {
+      force = true;
+    } else if (!word.empty() && word[0] == '-') {
+      return usage_error("demo", "unknown option " + word);
+    } else if (directory.empty()) {
+      directory = word;
+    } else {
+      return usage_error("demo", "one DIR only");
+    }
+  }
+  if (directory.empty()) return usage_error("demo", "DIR missing");
+  if (!force && std::filesystem::exists(std::filesystem::path(directory) / "TESSARY.DDB")) {
+    std::fprintf(stderr, "da-ruve demo: %s/TESSARY.DDB exists (use --force to replace it)\n", directory.c_str());
+    return exit_usage;
+  }
+  DemoOffice office;
+  std::string error;
+  if (!build_demo_office(directory, office, error)) {
+    std::fprintf(stderr, "da-ruve demo: %s\n", error.c_str());
+    return exit_usage;
+  }
+  write_demo_drawings(office);
+  std::printf("demo office in %s: database TESSARY with %zu drawings, configuration DEMO.CFG\n", directory.c_str(),
+              office.drawings.size());
+  return exit_ok;
+}
+
+}  // namespace tessary::da_ruve

@@ -1,0 +1,45 @@
+#include <cstdio>
+
+#include "tools/da_ruve/commands.h"
+#include "tools/da_ruve/drawing_database.h"
+
+namespace tessary::da_ruve {
+
+namespace {
+
+constexpr const char* help =
+    "usage: da-ruve list NAME\n"
+    "Prints one line per entry of NAME.NDX in index order: the 16-character key as\n"
+    "stored (project, then drawing name, each blank-padded to 8), a tab, and the\n"
+    "record number.\n";
+
+}  // namespace
+
+int run_list(const Words& words) {
+  if (wants_help(words)) {
+    std::fputs(help, stdout);
+    return exit_ok;
+  }
+  if (words.size() != 1 || words[0].empty() || words[0][0] == '-') return usage_error("list", "NAME expected");
+  std::string error;
+  auto database = DrawingDatabase::open(words[0], error);
+  if (!database) {
+    std::fprintf(stderr, "da-ruve list: %s\n", error.c_str());
+    return exit_usage;
+  }
+  dbase::Index& index = database->index();
+  dbase::Status status = index.first_entry();
+  while (status == dbase::Status::ok || status == dbase::Status::boundary) {
+    std::string_view key = index.key();
+    std::printf("%.*s\t%d\n", static_cast<int>(key.size()), key.data(), index.record_number());
+    status = index.next_entry();
+    if (status == dbase::Status::boundary) break;
+  }
+  if (status != dbase::Status::boundary && status != dbase::Status::index_empty) {
+    std::fprintf(stderr, "da-ruve list: %s: %s\n", index.path().c_str(), status_text(status).c_str());
+    return exit_usage;
+  }
+  return exit_ok;
+}
+
+}  // namespace tessary::da_ruve
