@@ -39,6 +39,24 @@ std::optional<Key> named_key(SDL_Keycode sym, bool shift) {
   }
 }
 
+// With Num Lock off the keypad is the PC's cursor block; with it on the
+// digits arrive as typed text.
+std::optional<Key> keypad_key(SDL_Keycode sym, bool num_lock) {
+  if (num_lock) return std::nullopt;
+  switch (sym) {
+    case SDLK_KP_7: return Key::home;
+    case SDLK_KP_8: return Key::up;
+    case SDLK_KP_9: return Key::page_up;
+    case SDLK_KP_4: return Key::left;
+    case SDLK_KP_6: return Key::right;
+    case SDLK_KP_1: return Key::end;
+    case SDLK_KP_2: return Key::down;
+    case SDLK_KP_3: return Key::page_down;
+    case SDLK_KP_PERIOD: return Key::delete_key;
+    default: return std::nullopt;
+  }
+}
+
 // The letter or digit a key carries, upper case, for Alt and Ctrl keys.
 std::optional<char> letter_or_digit(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<char>('A' + (sym - SDLK_a));
@@ -96,6 +114,8 @@ void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key,
   Event event;
   if (const auto named = named_key(sym, shift)) {
     event = Event::key_press(*named);
+  } else if (const auto keypad = keypad_key(sym, (mod & KMOD_NUM) != 0)) {
+    event = Event::key_press(*keypad);
   } else if (const auto letter = letter_or_digit(sym); letter && (alt || ctrl)) {
     event = Event::key_press(alt ? Key::alt_letter : Key::ctrl_letter, *letter);
   } else {

@@ -37,8 +37,8 @@ constexpr std::size_t kInlineCorners = 16;
 
 }  // namespace
 
-void rasterize_polygon(std::span<const Point> corners, const Rect& clip, SpanSink& sink) {
-  if (corners.size() < 3 || clip.empty()) return;
+bool rasterize_polygon(std::span<const Point> corners, const Rect& clip, SpanSink& sink) {
+  if (corners.size() < 3 || clip.empty()) return false;
 
   Edge inline_edges[kInlineCorners];
   Crossing inline_crossings[kInlineCorners];
@@ -72,10 +72,11 @@ void rasterize_polygon(std::span<const Point> corners, const Rect& clip, SpanSin
     edge.slope = (static_cast<double>(bottom.x) - top.x) / (static_cast<double>(bottom.y) - top.y);
     edge.winding = downwards ? 1 : -1;
   }
-  if (edge_count < 2) return;
+  if (edge_count < 2) return false;
 
   const int first_row = first_pixel_at(min_y, clip.top, clip.bottom);
   const int end_row = first_pixel_at(max_y, clip.top, clip.bottom);
+  bool filled = false;
   for (int y = first_row; y < end_row; ++y) {
     const double centre_y = y + 0.5;
     std::size_t crossing_count = 0;
@@ -101,10 +102,14 @@ void rasterize_polygon(std::span<const Point> corners, const Rect& clip, SpanSin
       } else if (before != 0 && winding == 0) {
         const int x_begin = first_pixel_at(span_start, clip.left, clip.right);
         const int x_end = first_pixel_at(crossings[c].x, clip.left, clip.right);
-        if (x_begin < x_end) sink.fill_span(y, x_begin, x_end);
+        if (x_begin < x_end) {
+          sink.fill_span(y, x_begin, x_end);
+          filled = true;
+        }
       }
     }
   }
+  return filled;
 }
 
 }  // namespace tessary::gfx

@@ -11,8 +11,8 @@
 
 namespace tessary::gfx {
 
-// Calls `fill_span(y, x_begin, x_end)` for each half-open run of filled
-// pixels inside `clip`, rows top to bottom.
+// Receives each half-open run of filled pixels inside the clip rectangle,
+// rows top to bottom.
 class SpanSink {
  public:
   virtual void fill_span(int y, int x_begin, int x_end) = 0;
@@ -21,6 +21,7 @@ class SpanSink {
   ~SpanSink() = default;
 };
 
-void rasterize_polygon(std::span<const Point> corners, const Rect& clip, SpanSink& sink);
+// Returns whether any pixel was filled.
+bool rasterize_polygon(std::span<const Point> corners, const Rect& clip, SpanSink& sink);
 
 }  // namespace tessary::gfx

@@ -117,8 +117,7 @@ void ScreenSurface::frame_rect(const Rect& rect) {
 
 void ScreenSurface::fill_polygon(std::span<const Point> corners) {
   SurfaceSpanFill sink(pixels_.data(), width_px_, static_cast<std::uint8_t>(pen_colour_));
-  rasterize_polygon(corners, clip_, sink);
-  changed();
+  if (rasterize_polygon(corners, clip_, sink)) changed();
 }
 
 void ScreenSurface::draw_text(const BitmapFont& font, std::string_view text, std::size_t length) {

@@ -46,6 +46,8 @@ TEST(SdlEventTranslation, KeysBecomeTheKeysOfADosMenuProgram) {
       {"Alt+X", SDLK_x, KMOD_LALT, Key::alt_letter, 'X'},
       {"Alt+3", SDLK_3, KMOD_RALT, Key::alt_letter, '3'},
       {"Ctrl+C", SDLK_c, KMOD_LCTRL, Key::ctrl_letter, 'C'},
+      {"keypad 8 without Num Lock", SDLK_KP_8, KMOD_NONE, Key::up, 0},
+      {"keypad 3 without Num Lock", SDLK_KP_3, KMOD_NONE, Key::page_down, 0},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,6 +66,7 @@ TEST(SdlEventTranslation, PrintableKeysWaitForTheirTypedText) {
   std::deque<Event> out;
   translation.translate(key_down(SDLK_a), out);
   translation.translate(key_down(SDLK_SPACE), out);
+  translation.translate(key_down(SDLK_KP_8, KMOD_NUM), out);  // Num Lock on: typed "8"
   EXPECT_TRUE(out.empty());
   // Typed text arrives as code page 437 bytes; characters outside it are dropped.
   translation.translate(text_input("a \xC3\xA9\xE2\x82\xAC" "Z"), out);  // a, blank, e acute, euro, Z
