@@ -10,12 +10,12 @@
 #include "view/display_module/dwg_entity_text.h"
 #include "view/display_module/dwg_extended_data.h"
 #include "view/display_module/dwg_layout.h"
+#include "view/display_module/dwg_warnings.h"
 
 namespace tessary::dwg {
 namespace {
 
 constexpr std::uint8_t type_jump = 18;
-constexpr std::size_t warning_limit = 50;
 
 // The common part of a record, decoded.
 struct RecordCommon {
@@ -154,9 +154,7 @@ bool EntityRunReader::read_block_definition(std::size_t offset, Block& block) {
 }
 
 void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list, Block* block) {
-  auto warn = [&](std::string text) {
-    if (warnings_.size() < warning_limit) warnings_.push_back(std::move(text));
-  };
+  auto warn = [&](std::string text) { add_warning(warnings_, std::move(text)); };
   auto section_of = [&](std::size_t offset) -> const SectionRange* {
     for (const SectionRange* range : {&sections_.entities, &sections_.blocks, &sections_.extras})
       if (range->contains(offset)) return range;
@@ -183,6 +181,11 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
       warn("entity record at " + std::to_string(position) + " has a bad length");
       break;
     }
+    if (consumed_ + length > 2 * file_.size() + 4096) {
+      warn("entity records are read more than twice; the rest of the run is skipped");
+      break;
+    }
+    consumed_ += length;
     const auto record = file_.subspan(position, length);
     const std::size_t next = position + length;
     if (crc_size != 0) {

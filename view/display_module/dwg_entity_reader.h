@@ -46,6 +46,10 @@ class EntityRunReader {
   Version version_;
   EntitySections sections_;
   std::vector<std::string>& warnings_;
+  // Bytes of records decoded so far. Block records may all point at one
+  // definition; this budget keeps such a file from costing more than a
+  // few readings of itself.
+  std::size_t consumed_ = 0;
 };
 
 // Decodes an entity address into a file offset, if it lands in a section.

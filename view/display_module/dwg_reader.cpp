@@ -6,6 +6,7 @@
 #include "view/display_module/dwg_entity_reader.h"
 #include "view/display_module/dwg_header.h"
 #include "view/display_module/dwg_layout.h"
+#include "view/display_module/dwg_warnings.h"
 #include "view/display_module/dwg_tables.h"
 
 namespace tessary::dwg {
@@ -26,13 +27,13 @@ SectionRange clamp_section(std::size_t start, std::size_t size, std::size_t file
                            std::vector<std::string>& warnings) {
   SectionRange range;
   if (start > file_size) {
-    warnings.push_back(std::string(name) + " starts past the end of the file");
+    add_warning(warnings, std::string(name) + " starts past the end of the file");
     return range;
   }
   range.start = start;
   range.end = start + size;
   if (range.end > file_size || range.end < start) {
-    warnings.push_back(std::string(name) + " runs past the end of the file");
+    add_warning(warnings, std::string(name) + " runs past the end of the file");
     range.end = file_size;
   }
   return range;
@@ -77,7 +78,7 @@ ReadResult read_drawing(std::span<const std::uint8_t> bytes, const ReadOptions& 
   if (*version == Version::ac1009 && file_header.variables_end + 2 <= bytes.size()) {
     const auto covered = bytes.first(file_header.variables_end);
     const std::uint16_t stored = static_cast<std::uint16_t>(bytes[file_header.variables_end] | (bytes[file_header.variables_end + 1] << 8));
-    if (dwg_crc(covered) != stored) result.warnings.push_back("header fails its checksum");
+    if (dwg_crc(covered) != stored) add_warning(result.warnings, "header fails its checksum");
   }
 
   std::vector<std::uint32_t> block_addresses;
@@ -86,7 +87,7 @@ ReadResult read_drawing(std::span<const std::uint8_t> bytes, const ReadOptions& 
   EntitySections sections;
   sections.entities.start = file_header.entities_start;
   sections.entities.end = std::max<std::size_t>(file_header.entities_start, std::min<std::size_t>(file_header.entities_end, bytes.size()));
-  if (file_header.entities_end > bytes.size()) result.warnings.push_back("entity section runs past the end of the file");
+  if (file_header.entities_end > bytes.size()) add_warning(result.warnings, "entity section runs past the end of the file");
   sections.blocks = clamp_section(file_header.blocks_start, file_header.blocks_size, bytes.size(), "block section", result.warnings);
   sections.extras = clamp_section(file_header.extras_start, file_header.extras_size, bytes.size(), "extra section", result.warnings);
 
@@ -97,7 +98,7 @@ ReadResult read_drawing(std::span<const std::uint8_t> bytes, const ReadOptions& 
     if (block.flags & table_flag_deleted) continue;
     const auto offset = resolve_address(block_addresses[i], sections);
     if (!offset || !runs.read_block_definition(*offset, block))
-      result.warnings.push_back("block " + block.name + " has no definition");
+      add_warning(result.warnings, "block " + block.name + " has no definition");
   }
 
   result.drawing = std::move(drawing);

@@ -4,6 +4,7 @@
 
 #include "view/display_module/dwg_bytes.h"
 #include "view/display_module/dwg_layout.h"
+#include "view/display_module/dwg_warnings.h"
 
 namespace tessary::dwg {
 namespace {
@@ -204,13 +205,13 @@ void read_table(std::span<const std::uint8_t> file, const FileHeader& header, Ta
   if (directory.record_count == 0) return;
   const std::size_t crc_size = header.version == Version::ac1009 ? 2 : 0;
   if (directory.record_size < common_length + crc_size || directory.address > file.size()) {
-    warnings.push_back("table " + std::to_string(index) + " has a bad directory");
+    add_warning(warnings, "table " + std::to_string(index) + " has a bad directory");
     return;
   }
   std::size_t count = directory.record_count;
   const std::size_t fits = (file.size() - directory.address) / directory.record_size;
   if (fits < count) {
-    warnings.push_back("table " + std::to_string(index) + " is cut short");
+    add_warning(warnings, "table " + std::to_string(index) + " is cut short");
     count = fits;
   }
   records.reserve(count);
@@ -219,7 +220,7 @@ void read_table(std::span<const std::uint8_t> file, const FileHeader& header, Ta
     if (crc_size != 0) {
       const std::uint16_t stored = static_cast<std::uint16_t>(record[record.size() - 2] | (record[record.size() - 1] << 8));
       if (dwg_crc(record.first(record.size() - 2)) != stored)
-        warnings.push_back("table " + std::to_string(index) + " record " + std::to_string(i) + " fails its checksum");
+        add_warning(warnings, "table " + std::to_string(index) + " record " + std::to_string(i) + " fails its checksum");
     }
     TableFieldReader io(record.first(record.size() - crc_size), header.version);
     Record value;

@@ -9,6 +9,7 @@
 #include "view/display_module/dwg_fixtures.h"
 #include "view/display_module/dwg_layout.h"
 #include "view/display_module/dwg_reader.h"
+#include "view/display_module/dwg_warnings.h"
 #include "view/display_module/dwg_writer.h"
 
 namespace tessary::dwg {
@@ -30,6 +31,11 @@ void put_u16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t
 }
 void put_u32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Puts a correct checksum on the AC1009 record of `size` bytes at `offset`.
+void fix_record_crc(std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t size) {
+  put_u16(bytes, offset + size - 2, dwg_crc(std::span<const std::uint8_t>(bytes).subspan(offset, size - 2)));
 }
 
 bool has_warning(const ReadResult& result, const std::string& part) {
@@ -172,6 +178,28 @@ TEST(DamagedDrawing, BlockAddressOutsideTheBlockSectionLeavesTheBlockUndefined) 
   ASSERT_TRUE(result.ok());
   EXPECT_FALSE(result.drawing->blocks.at(0).defined);
   EXPECT_TRUE(has_warning(result, "has no definition"));
+}
+
+TEST(DamagedDrawing, BlockRecordsSharingOneDefinitionCannotMultiplyTheWork) {
+  Drawing drawing = new_drawing();
+  const std::int16_t big = add_block(drawing, "BIG");
+  EntityListBuilder lines(drawing.blocks[static_cast<std::size_t>(big)].entities);
+  for (int i = 0; i < 500; ++i) lines.line({0, double(i), 0}, {1, double(i), 0});
+  for (int i = 0; i < 2000; ++i) add_block(drawing, "B" + std::to_string(i));
+  std::vector<std::uint8_t> bytes = written(drawing);
+  const std::uint32_t block_table = u32_at(bytes, 0x2C + 6);
+  const std::uint32_t first_address = u32_at(bytes, block_table + 35);
+  for (std::size_t i = 1; i < drawing.blocks.size(); ++i) {
+    put_u32(bytes, block_table + i * 45 + 35, first_address);
+    fix_record_crc(bytes, block_table + i * 45, 45);
+  }
+  const ReadResult result = read_drawing(bytes);
+  ASSERT_TRUE(result.ok());
+  std::size_t entities = 0;
+  for (const Block& block : result.drawing->blocks) entities += block.entities.entities.size();
+  EXPECT_LT(entities, 20000u);
+  EXPECT_TRUE(has_warning(result, "more than twice"));
+  EXPECT_LE(result.warnings.size(), warning_limit + 1);
 }
 
 TEST(DamagedDrawing, SectionsPastTheEndAreClamped) {
