@@ -88,20 +88,8 @@ int Toolkit::tk_run_menu(Menu& menu, int keep) {
   }
   const gfx::Rect bar = bar_rect_for(menu);
   const int code = run_menu_bar(*painter_, *input_, menu, bar, keep == 1);
-  for (Window& window : windows_) {
-    if (window.visible && window.menu_bar == &menu) {
-      // The bar's look (a kept highlight) belongs to the window's picture.
-      const std::vector<std::uint8_t> pixels = surface_.save_rect(bar);
-      const int width = window.outer.width();
-      if (window.picture.size() == static_cast<std::size_t>(width * window.outer.height())) {
-        for (int y = 0; y < bar.height(); ++y) {
-          std::copy_n(pixels.begin() + y * bar.width(), bar.width(),
-                      window.picture.begin() + (bar.top - window.outer.top + y) * width +
-                          (bar.left - window.outer.left));
-        }
-      }
-    }
-  }
+  // The bar's look (a kept highlight) belongs to the window's picture.
+  keep_pictures();
   return code;
 }
 
@@ -112,14 +100,7 @@ void Toolkit::tk_redraw_controls() {
   Window& target = windows_[current_];
   paint_menu_bar(*painter_, *target.menu_bar, target.menu_bar_rect(), -1);
   // Keep the new bar in the window's picture, then put back what lies above.
-  const gfx::Rect bar = target.menu_bar_rect();
-  const std::vector<std::uint8_t> pixels = surface_.save_rect(bar);
-  const int width = target.outer.width();
-  for (int y = 0; y < bar.height(); ++y) {
-    std::copy_n(pixels.begin() + y * bar.width(), bar.width(),
-                target.picture.begin() + (bar.top - target.outer.top + y) * width +
-                    (bar.left - target.outer.left));
-  }
+  store_picture(target, target.menu_bar_rect());
   if (!z_order_.empty() && z_order_.back() != current_) composite();
 }
 

@@ -213,6 +213,12 @@ class Toolkit {
   const Window* find_window(int handle) const;
   void paint_desktop();
   void keep_pictures();
+  // Copies the screen inside `region` into the window's picture, and puts
+  // the whole picture back on the screen; both stay inside the screen.
+  void store_picture(Window& window, const gfx::Rect& region);
+  void show_picture(const Window& window);
+  // A window's outer rectangle moved to lie on the screen.
+  gfx::Rect on_screen(const gfx::Rect& outer) const;
   void composite();
   void raise(int handle);
   void drag_window(bool resize);

@@ -24,17 +24,53 @@ const Window* Toolkit::find_window(int handle) const {
 
 void Toolkit::paint_desktop() { painter_->fill(surface_.bounds(), painter_->theme().desktop); }
 
+void Toolkit::store_picture(Window& window, const gfx::Rect& region) {
+  const gfx::Rect outer = window.outer;
+  const std::size_t size = static_cast<std::size_t>(outer.width()) * outer.height();
+  if (window.picture.size() != size) window.picture.assign(size, 0);
+  const gfx::Rect area = region.intersect(outer).intersect(surface_.bounds());
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      window.picture[static_cast<std::size_t>(y - outer.top) * outer.width() + (x - outer.left)] =
+          surface_.pixel(x, y);
+    }
+  }
+}
+
+void Toolkit::show_picture(const Window& window) {
+  const gfx::Rect outer = window.outer;
+  if (window.picture.size() != static_cast<std::size_t>(outer.width()) * outer.height()) return;
+  const gfx::Rect area = outer.intersect(surface_.bounds());
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      surface_.put_pixel_raw(
+          x, y, window.picture[static_cast<std::size_t>(y - outer.top) * outer.width() + (x - outer.left)]);
+    }
+  }
+}
+
+gfx::Rect Toolkit::on_screen(const gfx::Rect& outer) const {
+  const int left = std::clamp(outer.left, 0, std::max(0, surface_.width() - outer.width()));
+  const int top = std::clamp(outer.top, 0, std::max(0, surface_.height() - outer.height()));
+  return gfx::Rect::from_size(left, top, outer.width(), outer.height());
+}
+
 void Toolkit::keep_pictures() {
   for (std::size_t level = 0; level < z_order_.size(); ++level) {
     Window& window = windows_[z_order_[level]];
     const gfx::Rect outer = window.outer;
-    const std::size_t size = static_cast<std::size_t>(outer.width()) * outer.height();
-    if (window.picture.size() != size) window.picture.assign(size, 0);
     std::vector<gfx::Rect> above;
     for (std::size_t higher = level + 1; higher < z_order_.size(); ++higher) {
       const gfx::Rect overlap = windows_[z_order_[higher]].outer.intersect(outer);
       if (!overlap.empty()) above.push_back(overlap);
     }
+    if (above.empty()) {
+      store_picture(window, outer);
+      continue;
+    }
+    // Row by row, the stretches no higher window covers.
+    const std::size_t size = static_cast<std::size_t>(outer.width()) * outer.height();
+    if (window.picture.size() != size) window.picture.assign(size, 0);
     const gfx::Rect visible = outer.intersect(surface_.bounds());
     for (int y = visible.top; y < visible.bottom; ++y) {
       for (int x = visible.left; x < visible.right; ++x) {
@@ -53,7 +89,7 @@ void Toolkit::composite() {
   if (z_order_.empty() || z_order_.front() != kMainWindow) paint_desktop();
   for (const int handle : z_order_) {
     const Window& window = windows_[handle];
-    surface_.restore_rect(window.outer, window.picture);
+    show_picture(window);
   }
 }
 
@@ -62,7 +98,7 @@ void Toolkit::raise(int handle) {
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), handle), z_order_.end());
   z_order_.push_back(handle);
   const Window& window = windows_[handle];
-  surface_.restore_rect(window.outer, window.picture);
+  show_picture(window);
 }
 
 int Toolkit::tk_main_window_create(std::string_view title, Menu* menu_bar) {
@@ -81,7 +117,7 @@ int Toolkit::tk_main_window_create(std::string_view title, Menu* menu_bar) {
   paint_window_chrome(*painter_, main, true);
   if (menu_bar) paint_menu_bar(*painter_, *menu_bar, main.menu_bar_rect(), -1);
   clear_drawing_area(*painter_, main, painter_->theme().desktop);
-  main.picture = surface_.save_rect(main.outer);
+  store_picture(main, main.outer);
   composite();
   current_ = kMainWindow;
   surface_.set_clip(main.drawing_area());
@@ -119,14 +155,14 @@ void Toolkit::tk_window_show(int handle, int x, int y) {
   const gfx::Rect screen = surface_.bounds();
   const int left = x < 0 ? (screen.width() - width) / 2 : x;
   const int top = y < 0 ? (screen.height() - height) / 2 : y;
-  const gfx::Rect placed = gfx::Rect::from_size(left, top, width, height);
+  const gfx::Rect placed = on_screen(gfx::Rect::from_size(left, top, width, height));
   keep_pictures();
   if (window.visible) {
     z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), handle), z_order_.end());
     if (placed != window.outer) composite();
     window.outer = placed;
     z_order_.push_back(handle);
-    surface_.restore_rect(window.outer, window.picture);
+    show_picture(window);
   } else {
     window.outer = placed;
     window.visible = true;
@@ -134,12 +170,12 @@ void Toolkit::tk_window_show(int handle, int x, int y) {
     paint_window_chrome(*painter_, window, true);
     if (window.menu_bar) paint_menu_bar(*painter_, *window.menu_bar, window.menu_bar_rect(), -1);
     clear_drawing_area(*painter_, window, painter_->theme().window_content);
-    window.picture = surface_.save_rect(window.outer);
+    store_picture(window, window.outer);
   }
   current_ = handle;
   surface_.set_clip(window.drawing_area());
-  transcript_.write("window", {"shown", std::to_string(handle), window.title, std::to_string(left),
-                               std::to_string(top)});
+  transcript_.write("window", {"shown", std::to_string(handle), window.title,
+                               std::to_string(window.outer.left), std::to_string(window.outer.top)});
 }
 
 int Toolkit::tk_window_select(int handle, int flag) {
@@ -186,7 +222,7 @@ void Toolkit::tk_window_set_rect(int handle, const gfx::Rect& outer) {
                                surface_.width());
   const int height = std::clamp(std::max(outer.height(), std::max(window.min_height_px, smallest_height)),
                                 smallest_height, surface_.height());
-  const gfx::Rect placed = gfx::Rect::from_size(outer.left, outer.top, width, height);
+  const gfx::Rect placed = on_screen(gfx::Rect::from_size(outer.left, outer.top, width, height));
   if (!window.visible) {
     window.outer = placed;
     window.picture.clear();
@@ -199,13 +235,13 @@ void Toolkit::tk_window_set_rect(int handle, const gfx::Rect& outer) {
   window.outer = placed;
   z_order_.push_back(handle);
   if (same_size) {
-    surface_.restore_rect(window.outer, window.picture);
+    show_picture(window);
   } else {
     // A new size: the owner redraws the drawing area.
     paint_window_chrome(*painter_, window, true);
     if (window.menu_bar) paint_menu_bar(*painter_, *window.menu_bar, window.menu_bar_rect(), -1);
     clear_drawing_area(*painter_, window, painter_->theme().window_content);
-    window.picture = surface_.save_rect(window.outer);
+    store_picture(window, window.outer);
   }
   if (current_ == handle) surface_.set_clip(window.drawing_area());
 }
@@ -218,13 +254,7 @@ void Toolkit::tk_window_set_title(int handle, std::string_view title) {
   keep_pictures();
   painter_->fill(window.title_bar(), painter_->theme().title_bar);
   painter_->centred_text(window.title_bar(), window.title, painter_->theme().title_text);
-  const gfx::Rect bar = window.title_bar();
-  const std::vector<std::uint8_t> pixels = surface_.save_rect(bar);
-  for (int y = 0; y < bar.height(); ++y) {
-    std::copy_n(pixels.begin() + y * bar.width(), bar.width(),
-                window.picture.begin() + (bar.top - window.outer.top + y) * window.outer.width() +
-                    (bar.left - window.outer.left));
-  }
+  store_picture(window, window.title_bar());
   composite();
 }
 
@@ -287,9 +317,7 @@ void Toolkit::drag_window(bool resize) {
       const int height = std::clamp(rect.height(), window.min_height_px, screen.height() - rect.top);
       rect = gfx::Rect::from_size(rect.left, rect.top, std::max(width, 1), std::max(height, 1));
     } else {
-      const int left = std::clamp(rect.left, -rect.width() + 40, screen.width() - 40);
-      const int top = std::clamp(rect.top, 0, screen.height() - Window::kTitleBarPx);
-      rect = gfx::Rect::from_size(left, top, rect.width(), rect.height());
+      rect = on_screen(rect);
     }
     wanted = rect;
     if (resize) {
@@ -297,14 +325,14 @@ void Toolkit::drag_window(bool resize) {
       z_order_.pop_back();
       composite();
       z_order_.push_back(handle);
-      surface_.restore_rect(window.outer, window.picture);
+      show_picture(window);
       painter_->frame(wanted, painter_->theme().selection);
     } else {
       z_order_.pop_back();
       composite();
       z_order_.push_back(handle);
       window.outer = wanted;
-      surface_.restore_rect(window.outer, window.picture);
+      show_picture(window);
     }
   };
 
@@ -368,7 +396,7 @@ void Toolkit::drag_window(bool resize) {
     z_order_.pop_back();
     composite();
     z_order_.push_back(handle);
-    surface_.restore_rect(window.outer, window.picture);
+    show_picture(window);
     if (wanted != original) tk_window_set_rect(handle, wanted);
   } else if (wanted != window.outer || cancelled) {
     tk_window_set_rect(handle, wanted);

@@ -66,6 +66,21 @@ TEST(WindowTest, TopWindowAndHidingRestoresWhatWasBelow) {
   EXPECT_EQ(last_line(*toolkit, "window"), "window\tclosed\t2\tSecond");
 }
 
+TEST(WindowTest, WindowsStayOnTheScreen) {
+  auto toolkit = headless("drag 400 290 900 900\n");
+  toolkit->tk_main_window_create(" Tessary ", nullptr);
+  const std::vector<std::uint8_t> desktop = toolkit->surface().save_rect(toolkit->surface().bounds());
+  const int handle = toolkit->tk_window_create("Fax Display", nullptr, 300, 200);
+  toolkit->tk_window_show(handle, 500, 400);
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(340, 280, 300, 200));
+  toolkit->tk_window_move();
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(340, 280, 300, 200));
+  toolkit->tk_window_set_rect(handle, gfx::Rect::from_size(-100, -100, 300, 200));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(0, 0, 300, 200));
+  toolkit->tk_window_hide(handle);
+  EXPECT_EQ(toolkit->surface().save_rect(toolkit->surface().bounds()), desktop);
+}
+
 TEST(WindowTest, UserMovesAndResizesTheCurrentWindow) {
   // Drag the title bar 40 right and 30 down; then resize by keys and by mouse.
   auto toolkit = headless("drag 150 60 190 90\nkey Right\nkey Down\nkey Enter\n"
