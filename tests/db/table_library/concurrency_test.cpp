@@ -1,0 +1,95 @@
+// Several stations on one database: two processes appending rows and index
+// entries at the same time lose nothing and leave a well-formed index.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "db/table_library/dbf_table.h"
+#include "db/table_library/key_expression.h"
+#include "db/table_library/ndx_check.h"
+#include "db/table_library/ndx_index.h"
+#include "db/table_library/table_layouts.h"
+#include "db/table_library/table_library.h"
+#include "db/table_library/test_directory.h"
+
+namespace tessary::dbase {
+namespace {
+
+constexpr int rows_per_station = 2000;
+
+// One station's work, as the record store inserts: append the row, then add
+// its key with the new record number. Returns the exit status of the child.
+int insert_as_station(const std::filesystem::path& base, int station) {
+  TableLibrary library;
+  auto table = library.open_table(database_file(base, drawing_table_extension));
+  auto index = library.open_index(database_file(base, drawing_index_extension));
+  if (table.status != Status::ok || index.status != Status::ok) return 10;
+  for (int i = 0; i < rows_per_station; ++i) {
+    // Interleaved names so both stations write into the same leaves.
+    std::string name = "D" + std::to_string((i * 7919) % rows_per_station * 2 + station);
+    std::string project = "P" + std::to_string(i % 13);
+    table.table->clear_write_buffer();
+    table.table->put_field(drawing_field::drawing_name, name);
+    table.table->put_field(drawing_field::project, project);
+    table.table->put_field(drawing_field::lookup_name, "station " + std::to_string(station));
+    table.table->put_field(drawing_field::hours, static_cast<double>(i));
+    WriteResult written = table.table->write_row(0, WriteMode::append);
+    if (written.status != Status::ok) return 11;
+    if (index.index->add_key(drawing_key(project, name), written.record_number) != Status::ok) return 12;
+    // Reads between writes, as a station browsing while another works.
+    if (i % 50 == 0 && index.index->find_key(drawing_key(project, name), written.record_number, FindMode::exact) != Status::ok) {
+      return 13;
+    }
+  }
+  return library.status() == Status::ok ? 0 : 14;
+}
+
+TEST(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
+  testing::TestDirectory directory;
+  const auto base = directory / "SHARED";
+  {
+    TableLibrary library;
+    ASSERT_EQ(create_drawing_database(library, base), Status::ok);
+  }
+  std::vector<pid_t> children;
+  for (int station = 0; station < 2; ++station) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(insert_as_station(base, station));
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  TableLibrary library;
+  auto table = library.open_table(database_file(base, drawing_table_extension));
+  ASSERT_EQ(table.status, Status::ok);
+  ASSERT_EQ(table.table->record_count().count, 2 * rows_per_station);
+  auto size = std::filesystem::file_size(database_file(base, drawing_table_extension));
+  EXPECT_EQ(size, static_cast<std::uintmax_t>(32 * 15 + 33 + 2 * rows_per_station * table.table->record_length() + 1));
+
+  IndexCheckReport report = check_index_file(database_file(base, drawing_index_extension));
+  ASSERT_TRUE(report.passed()) << report.faults.front();
+  ASSERT_EQ(report.entries.size(), static_cast<std::size_t>(2 * rows_per_station));
+  KeyExpression expression;
+  ASSERT_EQ(KeyExpression::compile(drawing_index_expression, table.table->fields(), expression), Status::ok);
+  std::set<std::uint32_t> records;
+  for (const IndexEntryRecord& entry : report.entries) {
+    ASSERT_EQ(table.table->read_row(static_cast<std::int32_t>(entry.record_number)), Status::ok);
+    EXPECT_EQ(expression.build(table.table->read_row_bytes()), entry.key);
+    records.insert(entry.record_number);
+  }
+  EXPECT_EQ(records.size(), static_cast<std::size_t>(2 * rows_per_station));
+}
+
+}  // namespace
+}  // namespace tessary::dbase
