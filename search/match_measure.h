@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "search/search_words.h"
@@ -41,12 +42,22 @@ class MatchMeasure {
   void prepare_text(std::string_view text);
   // The measure of `word` (upper case) against the prepared text.
   int measure_prepared(std::string_view word);
+  // As measure_prepared(word) when the measure is `needed` or more; below
+  // that, some value below `needed` (found sooner).
+  int measure_prepared(std::string_view word, int needed);
+
+  // Makes prepare_text() note the positions of `characters` only, which
+  // saves time when many texts are scored against the same few words. Every
+  // word measured afterwards must consist of these characters. An empty
+  // argument notes every character again.
+  void track_only(std::string_view characters);
 
   // prepare_text(text) and measure_prepared(word) in one.
   int measure(std::string_view word, std::string_view text);
 
+ struct Scratch;
+
  private:
-  struct Scratch;
   std::unique_ptr<Scratch> scratch_;
 };
 

@@ -19,9 +19,12 @@ bool ResultTable::append_record(std::int32_t record_number) {
 }
 
 bool ResultTable::insert_hit(std::int16_t score, std::int32_t record_number) {
-  int slot = 0;
-  while (slot < kCapacity && entries_[slot].score >= score) ++slot;
-  if (slot == kCapacity) return false;
+  // The table is sorted by descending score: the first entry scoring less
+  // than `score` is found by halving.
+  if (entries_[kCapacity - 1].score >= score) return false;
+  const auto place = std::partition_point(entries_.begin(), entries_.end(),
+                                          [score](const ResultEntry& entry) { return entry.score >= score; });
+  const auto slot = static_cast<int>(place - entries_.begin());
   if (entries_[slot].score > 0) {
     std::copy_backward(entries_.begin() + slot, entries_.end() - 1, entries_.end());
   }

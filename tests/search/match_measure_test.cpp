@@ -5,60 +5,12 @@
 #include <random>
 #include <string>
 
+#include "search/measure_oracle.h"
+
 namespace tessary::search {
 namespace {
 
-// The measure computed alignment by alignment, in the order the alignments
-// are visited; the oracle for the bit-set implementation.
-int measure_one_alignment_at_a_time(const std::string& word, const std::string& text) {
-  const bool word_is_shorter = word.size() <= text.size();
-  const std::string& s = word_is_shorter ? word : text;
-  const std::string& g = word_is_shorter ? text : word;
-  const int n = static_cast<int>(s.size());
-  const int m = static_cast<int>(g.size());
-  if (n == 0) return 0;
-  if (n == 1) return g.find(s[0]) != std::string::npos ? 1 : 0;
-
-  int best = 0;
-  int carry = 0;
-  // Returns true when the measure is decided (S found whole).
-  auto window = [&](int s_start, int g_start, int length) {
-    int run = 0;
-    int longest = 0;
-    for (int p = 0; p < length;) {
-      if (s[s_start + p] == g[g_start + p]) {
-        longest = std::max(longest, ++run);
-        ++p;
-      } else {
-        run = 0;
-        ++p;
-        if (length - p < 2) break;
-      }
-    }
-    if (longest > 0 && longest == n) return true;
-    if (longest > 0) {
-      const int total = carry + longest;
-      int candidate;
-      if (total < n) {
-        carry = total;
-        candidate = total;
-      } else {
-        carry = longest;
-        candidate = n - 1;
-      }
-      best = std::max(best, candidate);
-    }
-    if (carry > 0) --carry;
-    return false;
-  };
-  for (int k = n - 2; k >= 0; --k) {
-    if (window(k, 0, n - k)) return n;
-  }
-  for (int j = 1; j <= m - 1; ++j) {
-    if (window(0, j, std::min(n, m - j))) return n;
-  }
-  return best;
-}
+using testing::measure_one_alignment_at_a_time;
 
 std::string padded(std::string text, std::size_t width) {
   text.resize(std::max(text.size(), width), ' ');
@@ -125,6 +77,30 @@ TEST(MatchMeasureTest, AgreesWithTheAlignmentOrderOnRandomStrings) {
       ASSERT_EQ(measure.measure(word, text), measure_one_alignment_at_a_time(word, text))
           << "word \"" << word << "\" text \"" << text << "\"";
     }
+  }
+}
+
+TEST(MatchMeasureTest, TrackingOnlyTheWordsCharactersGivesTheSameMeasure) {
+  std::mt19937 random(7);
+  const std::string word_alphabet = "ABC E";
+  // Texts also hold lower case (folded), bytes from 80h on and NUL, none of
+  // which may be taken for a tracked letter.
+  const std::string text_alphabet = std::string("ABCDEabcde \x80\xE1") + '\0';
+  for (int trial = 0; trial < 6000; ++trial) {
+    std::string word(std::uniform_int_distribution<int>(1, 12)(random), ' ');
+    for (char& character : word) character = word_alphabet[random() % word_alphabet.size()];
+    // Lengths around the 16-byte blocks and the 64-bit words.
+    std::string text(std::uniform_int_distribution<int>(0, trial % 4 == 0 ? 255 : 70)(random), ' ');
+    for (char& character : text) character = text_alphabet[random() % text_alphabet.size()];
+    std::string upper = text;
+    for (char& character : upper) {
+      if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+    }
+    MatchMeasure measure;
+    measure.track_only(word);
+    measure.prepare_text(text);
+    ASSERT_EQ(measure.measure_prepared(word), measure_one_alignment_at_a_time(word, upper))
+        << "word \"" << word << "\" text \"" << text << "\"";
   }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include <random>
 #include <string>
+
+#include "search/measure_oracle.h"
 
 namespace tessary::search {
 namespace {
@@ -68,6 +73,55 @@ TEST(SoftScoreTest, ScoresOfTheWorkedExamples) {
     SoftScorer scorer(build_search_words(test_case.words));
     EXPECT_EQ(scorer.score(test_case.text), test_case.score)
         << "words \"" << test_case.words << "\" text \"" << test_case.text << "\"";
+  }
+}
+
+// The score summed word by word with the oracle's measure.
+int score_one_alignment_at_a_time(const std::vector<SearchWord>& words, std::string text) {
+  for (char& character : text) {
+    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+  }
+  int sum = 0;
+  for (const SearchWord& word : words) {
+    const int measure = testing::measure_one_alignment_at_a_time(word.text, text);
+    if (measure < word.minimum) continue;
+    const int value = 2 * measure + 2 - word.length();
+    if (value > 0) sum += value;
+  }
+  return sum;
+}
+
+TEST(SoftScoreTest, AgreesWithWordByWordScoringOnGeneratedDescriptions) {
+  const char* const vocabulary[] = {"PUMP", "HOUSING", "VALVE", "VALVES", "GATE", "ELEVATION", "CONVEYOR",
+                                    "CONVEYER", "BELT", "STRUCTURAL", "STEEL", "PLAN", "A", "AB", "NORTH"};
+  std::mt19937 random(42);
+  auto pick = [&] { return std::string(vocabulary[random() % std::size(vocabulary)]); };
+  // A word with a letter dropped, doubled or changed, as users type them.
+  auto mistype = [&](std::string word) {
+    const std::size_t at = random() % word.size();
+    switch (random() % 4) {
+      case 0: word.erase(at, 1); break;
+      case 1: word.insert(at, 1, word[at]); break;
+      case 2: word[at] = static_cast<char>('A' + random() % 26); break;
+      default: break;
+    }
+    return word;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string search_text = mistype(pick());
+    for (int more = random() % 3; more > 0; --more) search_text += " " + mistype(pick());
+    const std::vector<SearchWord> words = build_search_words(search_text);
+    SoftScorer scorer(build_search_words(search_text));
+    for (int record = 0; record < 20; ++record) {
+      std::string text;
+      while (text.size() < 60) text += (random() % 2 ? mistype(pick()) : pick()) + " ";
+      text = padded(text.substr(0, 30 + random() % 70), 100);
+      if (random() % 3 == 0) {
+        for (char& character : text) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+      }
+      ASSERT_EQ(scorer.score(text), score_one_alignment_at_a_time(words, text))
+          << "words \"" << search_text << "\" text \"" << text << "\"";
+    }
   }
 }
 
