@@ -14,6 +14,9 @@ constexpr int kMaxZoom = 8;
 // While waiting without limit, look this often whether the cursor moved or
 // changed visibility so the window follows it.
 constexpr Uint32 kCursorPollMs = 30;
+// Pictures asked for faster than this are shown together: the latest one
+// when the interval is over or when the program next waits for input.
+constexpr Uint64 kFrameIntervalMs = 15;
 
 }  // namespace
 
@@ -56,7 +59,9 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowSettings& settings, std
     error = std::string("could not open display: ") + SDL_GetError();
     return nullptr;
   }
-  handles->renderer = SDL_CreateRenderer(handles->window, -1, SDL_RENDERER_PRESENTVSYNC);
+  // No vsync: a long scan that updates a progress box must not wait for the
+  // screen's refresh at every step.
+  handles->renderer = SDL_CreateRenderer(handles->window, -1, 0);
   if (handles->renderer == nullptr) {
     handles->renderer = SDL_CreateRenderer(handles->window, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -122,16 +127,36 @@ void SdlBackend::draw_frame(const gfx::ScreenSurface& surface) {
 }
 
 void SdlBackend::present(const gfx::ScreenSurface& surface) {
-  draw_frame(surface);
-  SDL_RenderPresent(sdl_->renderer);
   last_presented_ = &surface;
+  const bool same_picture = shown_surface_ == &surface &&
+                            surface.generation() == shown_generation_ && !cursor_changed();
+  if (same_picture) return;
+  if (SDL_GetTicks64() - shown_at_ms_ < kFrameIntervalMs) {
+    picture_waiting_ = true;
+    return;
+  }
+  show(surface);
 }
 
-void SdlBackend::present_again_if_cursor_changed() {
-  if (last_presented_ == nullptr || cursor_ == nullptr) return;
+void SdlBackend::show(const gfx::ScreenSurface& surface) {
+  draw_frame(surface);
+  SDL_RenderPresent(sdl_->renderer);
+  shown_surface_ = &surface;
+  ++frames_shown_;
+  shown_generation_ = surface.generation();
+  shown_at_ms_ = SDL_GetTicks64();
+  picture_waiting_ = false;
+}
+
+bool SdlBackend::cursor_changed() const {
+  if (cursor_ == nullptr) return false;
   const bool visible = cursor_->visible();
-  if (visible == cursor_was_visible_ && (!visible || cursor_->position() == cursor_was_at_)) return;
-  present(*last_presented_);
+  return visible != cursor_was_visible_ || (visible && cursor_->position() != cursor_was_at_);
+}
+
+void SdlBackend::show_latest_picture() {
+  if (last_presented_ == nullptr) return;
+  if (picture_waiting_ || cursor_changed()) show(*last_presented_);
 }
 
 std::optional<Event> SdlBackend::wait_event(int timeout_ms) {
@@ -142,7 +167,7 @@ std::optional<Event> SdlBackend::wait_event(int timeout_ms) {
       pending_.pop_front();
       return event;
     }
-    present_again_if_cursor_changed();
+    show_latest_picture();
 
     Uint32 wait_ms = kCursorPollMs;
     if (timeout_ms != kWaitForever) {
@@ -159,7 +184,7 @@ std::optional<Event> SdlBackend::wait_event(int timeout_ms) {
     if (got) {
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED &&
           last_presented_ != nullptr) {
-        present(*last_presented_);
+        show(*last_presented_);
       }
       sdl_->translation.translate(event, pending_);
       continue;
@@ -174,6 +199,7 @@ std::optional<Event> SdlBackend::wait_event(int timeout_ms) {
 std::uint64_t SdlBackend::now_ms() { return SDL_GetTicks64(); }
 
 void SdlBackend::sleep_ms(int duration_ms) {
+  show_latest_picture();
   if (duration_ms > 0) SDL_Delay(static_cast<Uint32>(duration_ms));
 }
 
@@ -186,6 +212,7 @@ std::vector<std::uint32_t> SdlBackend::read_window_pixels() {
   const gfx::ScreenSurface* shown = last_presented_ != nullptr ? last_presented_ : surface_;
   if (shown == nullptr) return {};
   draw_frame(*shown);
+  picture_waiting_ = false;
   if (SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                            width * static_cast<int>(sizeof(std::uint32_t))) != 0) {
     pixels.clear();

@@ -36,6 +36,10 @@ class SdlBackend final : public Backend {
   // SDL falls back to its invisible drivers when it finds no display; they
   // count as a display only when SDL_VIDEODRIVER asked for them by name.
   static bool driver_shows_a_window(std::string_view driver, std::string_view requested);
+  // Pictures actually put on the window: presents closer together than a
+  // frame interval are shown as one, and an unchanged picture is not shown
+  // again.
+  std::uint64_t frames_shown() const { return frames_shown_; }
   // What the window shows now, window pixel by window pixel (ARGB, the
   // surface size times the zoom), read back from the renderer.
   std::vector<std::uint32_t> read_window_pixels();
@@ -45,7 +49,11 @@ class SdlBackend final : public Backend {
   SdlBackend(std::unique_ptr<SdlHandles> handles, const WindowSettings& settings);
 
   void draw_frame(const gfx::ScreenSurface& surface);
-  void present_again_if_cursor_changed();
+  void show(const gfx::ScreenSurface& surface);
+  bool cursor_changed() const;
+  // Shows a picture held back by the frame interval, or the last one again
+  // when the cursor moved or changed visibility.
+  void show_latest_picture();
 
   std::unique_ptr<SdlHandles> sdl_;
   int width_px_;
@@ -54,6 +62,11 @@ class SdlBackend final : public Backend {
   const gfx::ScreenSurface* surface_ = nullptr;
   const gfx::MouseCursor* cursor_ = nullptr;
   const gfx::ScreenSurface* last_presented_ = nullptr;
+  const gfx::ScreenSurface* shown_surface_ = nullptr;
+  std::uint64_t frames_shown_ = 0;
+  std::uint64_t shown_generation_ = 0;
+  std::uint64_t shown_at_ms_ = 0;
+  bool picture_waiting_ = false;
   bool cursor_was_visible_ = false;
   gfx::Point cursor_was_at_{};
   std::vector<std::uint32_t> frame_;

@@ -69,6 +69,31 @@ TEST_F(SdlWindow, CursorIsDrawnOverThePictureOnlyWhileVisible) {
   EXPECT_EQ(pixels[8 * 32 + 10] | 0xFF000000u, gfx::argb_of_colour(1));
 }
 
+TEST_F(SdlWindow, FastPresentsAreShownTogetherAndTheLastOneIsNeverLost) {
+  auto window = open_window(16, 16, 1);
+  ASSERT_TRUE(window);
+  gfx::ScreenSurface surface(16, 16);
+  window->present(surface);
+  window->wait_event(30);
+  const auto before = window->frames_shown();
+  window->present(surface);  // unchanged: nothing to show
+  EXPECT_EQ(window->frames_shown(), before);
+  for (int step = 0; step < 200; ++step) {
+    surface.set_pen_colour(step % 16);
+    surface.fill_rect(surface.bounds());
+    window->present(surface);
+  }
+  EXPECT_LT(window->frames_shown() - before, 50u);
+  const auto shown = window->frames_shown();
+  EXPECT_FALSE(window->wait_event(0));  // waiting for input shows the last picture
+  EXPECT_LE(window->frames_shown(), shown + 1);
+  EXPECT_FALSE(window->wait_event(0));  // and only once
+  EXPECT_LE(window->frames_shown(), shown + 1);
+  const auto pixels = window->read_window_pixels();
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(pixels[0] | 0xFF000000u, gfx::argb_of_colour(199 % 16));
+}
+
 TEST_F(SdlWindow, CloseButtonAndInputArriveAsToolkitEvents) {
   auto window = open_window(64, 48, 2);
   ASSERT_TRUE(window);
