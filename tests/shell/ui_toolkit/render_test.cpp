@@ -87,5 +87,28 @@ TEST(RenderTest, ShotsReadBackAsTheScreen) {
   EXPECT_EQ(image->pixel(5, 470), toolkit->surface().pixel(5, 470));
 }
 
+TEST(RenderTest, ProgressPromptAndAlertShots) {
+  const std::filesystem::path prompt_shot = shot_path("prompt.png");
+  const std::filesystem::path alert_shot = shot_path("alert.png");
+  auto toolkit = headless("type A1\nshot " + prompt_shot.string() + "\nkey Enter\nshot " +
+                          alert_shot.string() + "\nkey y\n");
+  toolkit->tk_main_window_create(" Tessary ", nullptr);
+  ProgressBox progress("Searching database...", "% Complete:0:100",
+                       {"Press a key or click the mouse to abort."});
+  toolkit->tk_box_open(progress, kCentred, kCentred);
+  toolkit->tk_progress_set(progress, 35);
+  toolkit->tk_notice_open(kCentred, 60, "Working");
+  std::string error;
+  EXPECT_TRUE(gfx::write_png(toolkit->surface(), shot_path("progress.png"), error)) << error;
+  toolkit->tk_notice_close();
+  toolkit->tk_box_close(progress);
+  std::string name = "A100";
+  EXPECT_EQ(toolkit->tk_prompt(kCentred, kCentred, "Please supply the drawing name ", name, 8), 1);
+  EXPECT_EQ(toolkit->tk_button_box("Alert", {"C:\\TESSARY\\ST1.CFG", "already exists. Overwrite ?"},
+                                   {{" Yes ", 'Y'}, {" No ", 'N'}}, kCentred, kCentred),
+            0);
+  for (const auto& path : {prompt_shot, alert_shot}) EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 }  // namespace
 }  // namespace tessary::tk

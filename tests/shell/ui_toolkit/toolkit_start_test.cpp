@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/ui_toolkit/backend/sdl_backend.h"
+#include "shell/ui_toolkit/graphics/palette.h"
 #include "shell/ui_toolkit/toolkit_start.h"
 #include "toolkit_fixture.h"
 
@@ -132,8 +134,20 @@ TEST_F(StartTest, SdlOffscreenWindowRunsTheToolkit) {
   Menu bar({{"File ", 'F'}});
   toolkit.tk_main_window_create(" Tessary ", &bar);
   toolkit.tk_notice_open(kCentred, kCentred, "Working");
-  EXPECT_TRUE(toolkit.tk_input_pending() || !toolkit.tk_input_pending());
   toolkit.tk_wait_ms(1);
+  // The window shows the surface at twice its size: the menu bar's light
+  // grey at surface pixel (300, 30), the notice's dark grey at its centre.
+  auto* window = dynamic_cast<SdlBackend*>(&toolkit.backend());
+  ASSERT_NE(window, nullptr);
+  const std::vector<std::uint32_t> pixels = window->read_window_pixels();
+  ASSERT_EQ(pixels.size(), 1280u * 960u);
+  auto rgb = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 2) * 1280 + x * 2] & 0xFFFFFFu; };
+  auto expected = [](int colour) {
+    const gfx::Rgb& rgb = gfx::kPalette[static_cast<std::size_t>(colour)];
+    return (static_cast<std::uint32_t>(rgb.red) << 16) | (static_cast<std::uint32_t>(rgb.green) << 8) | rgb.blue;
+  };
+  EXPECT_EQ(rgb(300, 30), expected(toolkit.painter().theme().face));
+  EXPECT_EQ(rgb(320, 232), expected(toolkit.painter().theme().dialog_body));
   toolkit.tk_notice_close();
   EXPECT_EQ(toolkit.transcript().lines().size(), 0u);  // no transcript asked for
 }
