@@ -26,9 +26,19 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
     : toolkit_(std::move(toolkit)),
       shell_(*toolkit_, paths, std::move(station), mode, std::move(configuration_name),
              plot_resident_, expanded_memory_),
-      record_window_(*toolkit_, shell_.settings(), shell_.window_slots()) {
+      store_messages_(*toolkit_),
+      note_form_(*toolkit_),
+      store_(shell_.settings(), paths, projects_, store_messages_, shell_.program_abort()),
+      check_in_(store_, shell_.alert(), note_form_, clock_),
+      tables_port_(store_),
+      last_checkout_port_(store_, check_in_),
+      record_window_(*toolkit_, shell_.settings(), shell_.window_slots(), store_) {
+  store_.set_start_record_source(&check_in_);
+  check_in_.set_display(&record_window_);
   shell::ShellPorts ports;
   ports.record_window = &record_window_;
+  ports.tables = &tables_port_;
+  ports.last_checkout = &last_checkout_port_;
   shell_.set_ports(ports);
 }
 

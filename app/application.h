@@ -4,12 +4,17 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "app/stub_record_window.h"
+#include "db/check_in.h"
+#include "db/check_in_note_form.h"
+#include "db/project_record.h"
+#include "db/record_store.h"
+#include "db/store_shell_ports.h"
+#include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/expanded_memory.h"
 #include "platform/plot_file_resident.h"
+#include "record/record_window.h"
 #include "shell/shell.h"
 #include "shell/station.h"
 #include "shell/ui_toolkit/toolkit.h"
@@ -31,12 +36,24 @@ class Application {
   std::unique_ptr<tk::Toolkit> toolkit_;
   platform::NoPlotFileResident plot_resident_;
   platform::NoExpandedMemory expanded_memory_;
+  platform::SystemClock clock_;
   shell::Shell shell_;
-  StubRecordWindow record_window_;
+
+  // The drawing database: the store with its project state, the check-in
+  // and the store's dialogs.
+  db::ProjectState projects_;
+  db::ToolkitStoreMessages store_messages_;
+  db::CheckInNoteForm note_form_;
+  db::RecordStore store_;
+  db::CheckIn check_in_;
+  db::StoreTablesPort tables_port_;
+  db::StoreLastCheckoutPort last_checkout_port_;
+
+  record::RecordWindow record_window_;
 };
 
-// Start-up steps before the toolkit, the toolkit's start and the
-// application; returns the exit code for the refusals that end it early.
+// The start-up steps before the toolkit, the toolkit's start and the
+// application; returns the exit code of the refusals that end it early.
 int run_tessary(int argc, char** argv);
 
 }  // namespace tessary::app

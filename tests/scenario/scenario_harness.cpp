@@ -58,6 +58,13 @@ std::vector<std::vector<std::string>> ScenarioResult::events(std::string_view ki
   return matching;
 }
 
+std::string ScenarioResult::output() const {
+  std::string text = "exit code " + std::to_string(exit_code) + "\nstdout:\n" + stdout_text +
+                     "\nstderr:\n" + stderr_text + "\ntranscript:\n";
+  for (const std::string& line : transcript) text += line + "\n";
+  return text;
+}
+
 bool ScenarioResult::has_transcript_line(std::string_view line) const {
   for (const std::string& l : transcript) {
     if (l == line) return true;

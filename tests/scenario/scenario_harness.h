@@ -37,8 +37,8 @@ struct ScenarioResult {
   // Lines of the given kind ("message", "prompt", "list", "alert", ...).
   std::vector<std::vector<std::string>> events(std::string_view kind) const;
   bool has_transcript_line(std::string_view line) const;
-  // stdout and stderr together, for failure messages.
-  std::string output() const { return stdout_text + stderr_text; }
+  // stdout, stderr and the transcript together, for failure messages.
+  std::string output() const;
 };
 
 class Scenario {

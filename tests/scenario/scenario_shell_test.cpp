@@ -1,6 +1,7 @@
 // The shell end to end: the real program, headless, in a scratch directory.
 #include <gtest/gtest.h>
 
+#include "scenario/drawing_database_fixture.h"
 #include "scenario/scenario_harness.h"
 
 namespace tessary::scenario {
@@ -14,6 +15,9 @@ class ShellScenario : public ::testing::Test {
     if (!Scenario::program_exists()) GTEST_SKIP() << "tessary is not built: " << Scenario::program();
     scenario.set_env("PM_STATION_ID", "ST01");
     scenario.write_file("ST01.CFG", "RECW: 10 40\r\nDRWP: C:\\DRAW\r\n");
+    ASSERT_TRUE(write_drawing_database(scenario.directory() / "DRAW",
+                                       {{"A100", "PLANT", "PUMP HOUSE", "Pump house plan"}},
+                                       {{"PLANT", "C", {"PLANS"}}}));
   }
 
   bool has_prefix(const ScenarioResult& result, const std::string& start) const {
@@ -56,6 +60,19 @@ TEST_F(ShellScenario, QuitEndsCleanly) {
   EXPECT_NE(result.stdout_text.find("Thank you for using Tessary."), std::string::npos);
   EXPECT_FALSE(scenario.exists("ST01.TQ$"));  // the swap file goes at a normal end
   EXPECT_FALSE(scenario.exists("ST01.SCR"));  // so does the hand-off file
+}
+
+TEST_F(ShellScenario, AbortEndsWithItsCodeAndKeepsTheHandOffFile) {
+  // A drawing database that cannot be opened stops the program through the
+  // abort (the database error stop passes code 0, which ends with 255).
+  scenario.write_file("ST01.CFG", "DRWP: C:\\NONE\r\n");
+  scenario.write_file("ST01.SCR", "REPLACE\r\n");
+  const ScenarioResult result = scenario.run("key Enter\n");
+  EXPECT_EQ(result.exit_code, 255) << result.output();
+  EXPECT_TRUE(has_prefix(result, "message\tProgram Abort: \tDB error ")) << result.output();
+  EXPECT_NE(result.stdout_text.find("DB error "), std::string::npos);
+  EXPECT_TRUE(scenario.exists("ST01.SCR"));    // an abort leaves the hand-off file
+  EXPECT_FALSE(scenario.exists("ST01.TQ$"));   // the toolkit's end still removes its swap file
 }
 
 TEST_F(ShellScenario, SwapFileElsewhereIsNotSeenAsInUse) {
@@ -122,7 +139,7 @@ TEST_F(ShellScenario, AboutBox) {
 
 TEST_F(ShellScenario, ShortStationNameIsPadded) {
   scenario.set_env("PM_STATION_ID", "ab");
-  scenario.write_file("ab.CFG", "RECW: 10 40\r\n");
+  scenario.write_file("ab.CFG", "RECW: 10 40\r\nDRWP: C:\\DRAW\r\n");
   scenario.write_file("AB  .SCR", "REPLACE\r\n");  // the default hand-off file
   const ScenarioResult result = scenario.run(std::string("key Alt+F\nkey A\nkey Enter\n") + kQuit);
   EXPECT_EQ(result.exit_code, 0) << result.output();
@@ -195,6 +212,9 @@ TEST_F(ShellScenario, WindowNotAvailable) {
 TEST_F(ShellScenario, SaveConfigWritesTheCanonicalFile) {
   // A file as a DOS station might have it: comments, odd spacing, no final
   // newline, a Ctrl-Z at the end.
+  std::filesystem::create_directory(scenario.directory() / "TESY");
+  ASSERT_TRUE(write_drawing_database(scenario.directory() / "TESY" / "DRAW",
+                                     {{"B200", "PLANT", "", ""}}, {{"PLANT", "", {}}}));
   scenario.write_file("ST01.CFG",
                       "# station one\r\nA1: 0 0 -5 200\r\nRECW: 0 0\r\nTESY: C:\\TESY\\DRAW\r\n"
                       "FLD3: Part No\r\nFLD6: Part No\r\nHC: 4\r\nAC: 12\r\nFLD1: Sheet\x1A");
@@ -240,7 +260,7 @@ TEST_F(ShellScenario, SaveConfigAnsweredNoKeepsTheFile) {
 }
 
 TEST_F(ShellScenario, ConfigurationNamedByTqCfg) {
-  scenario.write_file("OTHER.CFG", "PLFP: C:\\PLOTS\\\r\n");
+  scenario.write_file("OTHER.CFG", "PLFP: C:\\PLOTS\\\r\nDRWP: C:\\DRAW\r\n");
   scenario.set_env("TQ_CFG", "OTHER.CFG");
   const ScenarioResult result =
       scenario.run(std::string("key Alt+F\nkey S\nkey Enter\nkey Y\n") + kQuit);
@@ -251,6 +271,9 @@ TEST_F(ShellScenario, ConfigurationNamedByTqCfg) {
 
 TEST_F(ShellScenario, MissingConfigurationAsksForTheDatabase) {
   std::filesystem::remove(scenario.directory() / "ST01.CFG");
+  std::filesystem::create_directory(scenario.directory() / "DB");
+  ASSERT_TRUE(write_drawing_database(scenario.directory() / "DB" / "PLANS",
+                                     {{"C300", "PLANT", "", ""}}, {{"PLANT", "", {}}}));
   const ScenarioResult result = scenario.run(
       std::string("key Enter\ntype C:\\DB\\PLANS\nkey Enter\nkey Alt+F\nkey S\nkey Enter\n") +
       kQuit);
