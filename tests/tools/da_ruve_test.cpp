@@ -1,0 +1,256 @@
+// da-ruve as a user and a script run it: subcommands, their output formats
+// and exit statuses, and the demo office.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "db/table_library/dbf_table.h"
+#include "db/table_library/ndx_index.h"
+#include "db/table_library/table_layouts.h"
+#include "db/table_library/table_library.h"
+
+namespace tessary::da_ruve {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+class DaRuveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = fs::path(TESSARY_BINARY_DIR) / "bin" / "da-ruve";
+    ASSERT_TRUE(fs::exists(program_)) << program_ << " is not built";
+    directory_ = fs::temp_directory_path() /
+                 ("tessary-da-ruve-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(::getpid()));
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream out(directory_ / name, std::ios::binary);
+    out << text;
+  }
+
+  Outcome run(const std::string& arguments) {
+    std::string command = "cd '" + directory_.string() + "' && '" + program_.string() + "' " + arguments +
+                          " >out.txt 2>err.txt";
+    Outcome result;
+    int status = std::system(command.c_str());
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = read(directory_ / "out.txt");
+    result.errors = read(directory_ / "err.txt");
+    return result;
+  }
+
+  fs::path program_;
+  fs::path directory_;
+};
+
+const char* drawings_csv =
+    "PROJECT,DWGNAME,LOOKUP,HOURS,MINUTES,SECONDS,DESCRIPT,NOTES,DWGPATH\r\n"
+    "PUMPS,ps-101,\"Pump hall, general\",26,40,12,Plan at +2.400,\"Rev \"\"D\"\"\",C:\\PLANS\\PUMPS\\\r\n"
+    "DEPOT,DP-A10,Ground floor,22,30,0,,,@Project\r\n"
+    "PUMPS,PS-100,Site plan,3,15,0,,,C:\\PLANS\\PUMPS\\\r\n"
+    "PUMPS,PS-101,Second copy,0,0,0,,,\r\n";
+
+const char* projects_csv =
+    "PROJECT,DRIVE,DESC1,DIR1,DESC2,DIR2\n"
+    "PUMPS,C,Riverside pumping station,PLANS,Drawing files,PUMPS\n"
+    "DEPOT,C,Northgate bus depot,PLANS,Drawing files,DEPOT\n";
+
+TEST_F(DaRuveTest, EveryCommandHasHelpAndBadArgumentsGiveTwo) {
+  for (const char* command : {"create", "import", "export", "list", "check", "reindex", "demo"}) {
+    SCOPED_TRACE(command);
+    Outcome help = run(std::string(command) + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind(std::string("usage: da-ruve ") + command, 0), 0u) << help.output;
+    EXPECT_EQ(run(command).status, 2);
+    EXPECT_EQ(run(std::string(command) + " --no-such-option X").status, 2);
+  }
+  EXPECT_EQ(run("").status, 2);
+  EXPECT_EQ(run("frobnicate").status, 2);
+  EXPECT_EQ(run("--help").status, 0);
+  EXPECT_EQ(run("list MISSING").status, 2);
+  EXPECT_EQ(run("check MISSING").status, 2);
+  EXPECT_EQ(run("import MISSING nothing.csv").status, 2);
+}
+
+TEST_F(DaRuveTest, ImportThenListExportAndCheck) {
+  write("drawings.csv", drawings_csv);
+  write("projects.csv", projects_csv);
+  ASSERT_EQ(run("create OFFICE").status, 0);
+  EXPECT_EQ(run("create OFFICE").status, 2);  // never replaces a database unasked
+  Outcome imported = run("import OFFICE drawings.csv --projects projects.csv");
+  ASSERT_EQ(imported.status, 0) << imported.errors;
+
+  Outcome list = run("list OFFICE");
+  ASSERT_EQ(list.status, 0);
+  EXPECT_EQ(list.output,
+            "DEPOT   DP-A10  \t2\n"
+            "PUMPS   PS-100  \t3\n"
+            "PUMPS   PS-101  \t1\n"
+            "PUMPS   PS-101  \t4\n");
+
+  Outcome exported = run("export OFFICE");
+  ASSERT_EQ(exported.status, 0);
+  EXPECT_EQ(exported.output,
+            "DWGNAME,PROJECT,LOOKUP,HOURS,MINUTES,SECONDS,DESCRIPT,GEN1,GEN2,GEN3,GEN4,GEN5,GEN6,NOTES,DWGPATH\n"
+            "PS-101,PUMPS,\"Pump hall, general\",26,40,12,Plan at +2.400,,,,,,,\"Rev \"\"D\"\"\",C:\\PLANS\\PUMPS\\\n"
+            "DP-A10,DEPOT,Ground floor,22,30,0,,,,,,,,,@Project\n"
+            "PS-100,PUMPS,Site plan,3,15,0,,,,,,,,,C:\\PLANS\\PUMPS\\\n"
+            "PS-101,PUMPS,Second copy,0,0,0,,,,,,,,,\n");
+  Outcome projects = run("export OFFICE --projects");
+  EXPECT_EQ(projects.output.substr(0, projects.output.find('\n')),
+            "PROJECT,DRIVE,DESC1,DIR1,DESC2,DIR2,DESC3,DIR3,DESC4,DIR4,DESC5,DIR5,DESC6,DIR6");
+  EXPECT_NE(projects.output.find("PUMPS,C,Riverside pumping station,PLANS,Drawing files,PUMPS,,,,,,,,\n"),
+            std::string::npos);
+
+  Outcome check = run("check OFFICE");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(check.output, "OFFICE: 4 rows (0 marked deleted), 4 index entries, 2 projects: OK\n");
+
+  // The export imports again into a new database with the same rows.
+  ASSERT_EQ(run("export OFFICE --output again.csv").status, 0);
+  ASSERT_EQ(run("create COPY").status, 0);
+  ASSERT_EQ(run("import COPY again.csv").status, 0);
+  EXPECT_EQ(run("export COPY").output, exported.output);
+}
+
+TEST_F(DaRuveTest, BadImportRowsWriteNothing) {
+  ASSERT_EQ(run("create OFFICE").status, 0);
+  struct Case {
+    const char* name;
+    const char* csv;
+  };
+  const Case cases[] = {
+      {"hours not a number", "DWGNAME,PROJECT,HOURS\nA,P,twelve\n"},
+      {"hours too wide", "DWGNAME,PROJECT,HOURS\nA,P,123456\n"},
+      {"unknown column", "DWGNAME,PROJECT,COLOUR\nA,P,red\n"},
+      {"project column missing", "DWGNAME,LOOKUP\nA,x\n"},
+      {"short row", "DWGNAME,PROJECT,LOOKUP\nA,P,x\nB,P\n"},
+      {"open quote", "DWGNAME,PROJECT\nA,\"P\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    write("bad.csv", test.csv);
+    Outcome imported = run("import OFFICE bad.csv");
+    EXPECT_EQ(imported.status, 2);
+    EXPECT_FALSE(imported.errors.empty());
+  }
+  EXPECT_EQ(run("list OFFICE").output, "");
+  EXPECT_EQ(run("check OFFICE").status, 0);
+}
+
+TEST_F(DaRuveTest, CheckReportsFaultsAndReindexRepairsThem) {
+  write("drawings.csv", drawings_csv);
+  ASSERT_EQ(run("create OFFICE").status, 0);
+  ASSERT_EQ(run("import OFFICE drawings.csv").status, 0);
+  {
+    // A row appended without its index entry, as a station dying between
+    // the two steps would leave it.
+    dbase::TableLibrary library;
+    auto table = library.open_table(directory_ / "OFFICE.DDB");
+    table.table->clear_write_buffer();
+    table.table->put_field(0, "LOST");
+    table.table->put_field(1, "PUMPS");
+    ASSERT_EQ(table.table->write_row(0, dbase::WriteMode::append).record_number, 5);
+  }
+  Outcome check = run("check OFFICE");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.output.find("fault: row 5 'PUMPS   LOST    ' has no index entry"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find(": 1 faults"), std::string::npos);
+
+  ASSERT_EQ(run("reindex OFFICE").status, 0);
+  EXPECT_EQ(run("check OFFICE").status, 0);
+  EXPECT_NE(run("list OFFICE").output.find("PUMPS   LOST    \t5\n"), std::string::npos);
+
+  // Keys out of order in a leaf: swap the first two entries' record numbers
+  // and keys.
+  std::string index = read(directory_ / "OFFICE.NDX");
+  std::string first = index.substr(512 + 4, 24);
+  std::string second = index.substr(512 + 4 + 24, 24);
+  index.replace(512 + 4, 24, second);
+  index.replace(512 + 4 + 24, 24, first);
+  write("OFFICE.NDX", index);
+  check = run("check OFFICE");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.output.find("does not follow"), std::string::npos) << check.output;
+
+  // An index that cannot be used at all is made anew.
+  write("OFFICE.NDX", std::string(512, 'x'));
+  EXPECT_EQ(run("check OFFICE").status, 1);
+  ASSERT_EQ(run("reindex OFFICE").status, 0);
+  EXPECT_EQ(run("check OFFICE").status, 0);
+}
+
+TEST_F(DaRuveTest, TwoImportsAtOnceEndWithEveryRowAndAPassingCheck) {
+  for (int station = 0; station < 2; ++station) {
+    std::string csv = "DWGNAME,PROJECT,LOOKUP\n";
+    for (int i = 0; i < 2000; ++i) {
+      csv += "D" + std::to_string((i * 7919) % 2000 * 2 + station) + ",P" + std::to_string(i % 17) + ",station " +
+             std::to_string(station) + "\n";
+    }
+    write("station" + std::to_string(station) + ".csv", csv);
+  }
+  ASSERT_EQ(run("create SHARED").status, 0);
+  std::string command = "cd '" + directory_.string() + "' && ('" + program_.string() +
+                        "' import SHARED station0.csv >/dev/null & '" + program_.string() +
+                        "' import SHARED station1.csv >/dev/null & wait)";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  Outcome check = run("check SHARED");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(check.output, "SHARED: 4000 rows (0 marked deleted), 4000 index entries, 0 projects: OK\n");
+}
+
+TEST_F(DaRuveTest, DemoBuildsAnOfficeThatChecks) {
+  Outcome demo = run("demo office");
+  ASSERT_EQ(demo.status, 0) << demo.errors;
+  EXPECT_EQ(run("demo office").status, 2);  // an existing demo stays
+  EXPECT_EQ(run("check office/TESSARY").status, 0);
+  for (const char* directory : {"office/PLANS/PUMPS", "office/PLANS/BRIDGE7", "office/PLANS/DEPOT",
+                                "office/PLANS/SCHOOL", "office/PLOTS"}) {
+    EXPECT_TRUE(fs::is_directory(directory_ / directory)) << directory;
+  }
+  std::string list = run("list office/TESSARY").output;
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 36);
+  EXPECT_EQ(list.rfind("BRIDGE7 BR-001  \t", 0), 0u) << list;  // index order, not storage order
+  std::string exported = run("export office/TESSARY").output;
+  EXPECT_NE(exported.find(",C:\\PLANS\\PUMPS\\\n"), std::string::npos);
+  EXPECT_NE(exported.find(",@Project\n"), std::string::npos);
+  std::string projects = run("export office/TESSARY --projects").output;
+  EXPECT_EQ(std::count(projects.begin(), projects.end(), '\n'), 5);
+  EXPECT_NE(projects.find("SCHOOL,C,St Anne's primary school refit,PLANS,Drawing files,SCHOOL,"), std::string::npos);
+
+  EXPECT_EQ(read(directory_ / "office" / "DEMO.CFG"),
+            "A1: 300 170 300 300\r\nA2: 280 150 300 300\r\nA3: 260 130 300 300\r\n"
+            "FV: 10 300 100 100\r\nFX: 300 300 100 100\r\nRECW: 10 40\r\nAI: 600 50 1\r\n"
+            "DRWP: C:\\TESSARY\r\nASCR: DEMO.SCR\r\nTFPT: \r\nPLFP: C:\\PLOTS\\\r\nPLCF: \r\n"
+            "FLD1: Assembly        \r\nFLD2: Designer Name   \r\nFLD3: Discipline      \r\n"
+            "FLD4: Drawing Status  \r\nFLD5: Due Dates       \r\nFLD6: Revision Level  \r\n"
+            "DC: 2\r\nHC: 1\r\nAC: 14\r\nLC: 9\r\nNC: 14\r\nFC: 14\r\n");
+}
+
+}  // namespace
+}  // namespace tessary::da_ruve
