@@ -54,9 +54,7 @@ void RenderPass::set_colour(int colour) {
 }
 
 void RenderPass::segment(Vector3 from, Vector3 to, const Affine3& to_view) {
-  const Vector3 a = to_view.apply(from);
-  const Vector3 b = to_view.apply(to);
-  device_->line({a.x, a.y}, {b.x, b.y});
+  device_->line(to_view.apply_xy(from), to_view.apply_xy(to));
 }
 
 void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
@@ -71,8 +69,15 @@ void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine
     style.pattern->apply(points, closed, [&](Vector3 a, Vector3 b) { segment(a, b, to_view); });
     return;
   }
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1], to_view);
-  if (closed && points.size() > 2) segment(points.back(), points.front(), to_view);
+  // Each point is mapped once, then the segments joined.
+  Vector2 first = to_view.apply_xy(points[0]);
+  Vector2 previous = first;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const Vector2 next = to_view.apply_xy(points[i]);
+    device_->line(previous, next);
+    previous = next;
+  }
+  if (closed && points.size() > 2) device_->line(previous, first);
 }
 
 void RenderPass::extruded_path(std::span<const Vector3> points, bool closed, Vector3 offset,
@@ -122,10 +127,20 @@ void RenderPass::arc_points(Vector3 centre, double radius, double start, double 
                             const Affine3& to_view, std::vector<Vector3>& points) const {
   const int steps = arc_steps(radius, sweep, to_view);
   points.reserve(points.size() + static_cast<std::size_t>(steps) + 1);
-  for (int i = 0; i <= steps; ++i) {
-    const double a = start + sweep * i / steps;
-    points.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), centre.z});
+  // Step round by turning the radius vector: one sine and cosine per arc.
+  const double step_cos = std::cos(sweep / steps);
+  const double step_sin = std::sin(sweep / steps);
+  double x = radius * std::cos(start);
+  double y = radius * std::sin(start);
+  for (int i = 0; i < steps; ++i) {
+    points.push_back({centre.x + x, centre.y + y, centre.z});
+    const double next_x = x * step_cos - y * step_sin;
+    y = x * step_sin + y * step_cos;
+    x = next_x;
   }
+  // The end lands exactly where it should, without the steps' rounding.
+  points.push_back({centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep),
+                    centre.z});
 }
 
 bool RenderPass::outside_view(Vector3 centre, double radius, const Affine3& to_view) const {
@@ -192,11 +207,12 @@ void RenderPass::draw_circle(const dwg::EntityList& list, const dwg::Entity& e, 
   if (e.index >= list.circles.size()) return;
   const dwg::Circle& circle = list.circles[e.index];
   if (!std::isfinite(circle.radius)) return;
-  const Affine3 m = world * object_to_world(list.extrusion_of(e));
+  const Affine3 m = with_object_system(world, list, e);
   const Vector3 centre{circle.center.x, circle.center.y, e.elevation};
   const double radius = std::abs(circle.radius);
   if (e.thickness == 0.0 && outside_view(centre, radius, m)) return;
-  std::vector<Vector3> points;
+  std::vector<Vector3>& points = scratch_points_;
+  points.clear();
   arc_points(centre, radius, 0.0, 2 * kPi, m, points);
   points.pop_back();  // closed: the last point is the first
   extruded_path(points, true, {0, 0, e.thickness}, m, s);
@@ -207,13 +223,14 @@ void RenderPass::draw_arc(const dwg::EntityList& list, const dwg::Entity& e, con
   if (e.index >= list.arcs.size()) return;
   const dwg::Arc& arc = list.arcs[e.index];
   if (!std::isfinite(arc.radius) || !std::isfinite(arc.start_angle) || !std::isfinite(arc.end_angle)) return;
-  const Affine3 m = world * object_to_world(list.extrusion_of(e));
+  const Affine3 m = with_object_system(world, list, e);
   const Vector3 centre{arc.center.x, arc.center.y, e.elevation};
   const double radius = std::abs(arc.radius);
   if (e.thickness == 0.0 && outside_view(centre, radius, m)) return;
   double sweep = std::fmod(arc.end_angle - arc.start_angle, 2 * kPi);
   if (sweep <= 0.0) sweep += 2 * kPi;
-  std::vector<Vector3> points;
+  std::vector<Vector3>& points = scratch_points_;
+  points.clear();
   arc_points(centre, radius, arc.start_angle, sweep, m, points);
   extruded_path(points, false, {0, 0, e.thickness}, m, s);
 }
@@ -222,7 +239,7 @@ void RenderPass::draw_quad(const dwg::EntityList& list, const dwg::Entity& e, co
                            const Affine3& world) {
   if (e.index >= list.quads.size()) return;
   const dwg::Quad& quad = list.quads[e.index];
-  const Affine3 m = world * object_to_world(list.extrusion_of(e));
+  const Affine3 m = with_object_system(world, list, e);
   // The outline runs through corners 1, 2, 4, 3.
   std::array<Vector3, 4> corners;
   const int order[4] = {0, 1, 3, 2};
@@ -280,7 +297,7 @@ void RenderPass::draw_polyline(const dwg::EntityList& list, const dwg::Entity& e
     }
     path(points, (polyline.flags & dwg::polyline_flag_closed) != 0, world, s);
   } else {
-    draw_flat_polyline(vertices, polyline, e, s, world * object_to_world(list.extrusion_of(e)));
+    draw_flat_polyline(vertices, polyline, e, s, with_object_system(world, list, e));
   }
 }
 
@@ -437,8 +454,22 @@ void RenderPass::draw_polyface(std::span<const dwg::Vertex> vertices, const Enti
 
 void RenderPass::draw_text(const dwg::TextData& text, double elevation, const dwg::Drawing& drawing,
                            const EntityStyle& s, const Affine3& m) {
-  const dwg::TextStyle* style =
-      text.style < drawing.styles.size() ? &drawing.styles[text.style] : nullptr;
+  const TextFonts& fonts = fonts_for_style(drawing, text.style);
+  const Strokes strokes = layout_text(text, fonts);
+  const EntityStyle continuous{s.colour, s.layer, s.linetype, nullptr};
+  std::vector<Vector3>& points = scratch_points_;
+  for (const auto& stroke : strokes) {
+    points.clear();
+    for (const Vector2& p : stroke) points.push_back({p.x, p.y, elevation});
+    path(points, false, m, continuous);
+  }
+}
+
+const TextFonts& RenderPass::fonts_for_style(const dwg::Drawing& drawing, std::size_t style_index) {
+  const auto key = std::make_pair(&drawing, static_cast<int>(style_index));
+  auto found = style_fonts_.find(key);
+  if (found != style_fonts_.end()) return found->second;
+  const dwg::TextStyle* style = style_index < drawing.styles.size() ? &drawing.styles[style_index] : nullptr;
   const std::string font_name = style != nullptr && !style->font_file.empty() ? style->font_file : "txt";
   TextFonts fonts;
   fonts.font = fonts_.text_font(font_name, settings_.use_true_fonts, settings_.font_path);
@@ -446,14 +477,7 @@ void RenderPass::draw_text(const dwg::TextData& text, double elevation, const dw
     if (const ShxFont* big = fonts_.shx(settings_.font_path, style->big_font_file)) fonts.big_font = &big->font;
   }
   fonts.fallback = fonts_.hershey("txt");
-  const Strokes strokes = layout_text(text, fonts);
-  const EntityStyle continuous{s.colour, s.layer, s.linetype, nullptr};
-  std::vector<Vector3> points;
-  for (const auto& stroke : strokes) {
-    points.clear();
-    for (const Vector2& p : stroke) points.push_back({p.x, p.y, elevation});
-    path(points, false, m, continuous);
-  }
+  return style_fonts_.emplace(key, fonts).first->second;
 }
 
 void RenderPass::draw_shape(const dwg::EntityList& list, const dwg::Entity& e,

@@ -203,7 +203,7 @@ bool RenderPass::draw_entity(const dwg::EntityList& list, std::size_t position,
   // Each type maps its own coordinates (object or world) onto the view.
   const Affine3& to_view = context.to_view;
   const dwg::Drawing& drawing = *context.drawing;
-  const Affine3 object_view = to_view * object_to_world(list.extrusion_of(entity));
+  const Affine3 object_view = with_object_system(to_view, list, entity);
   switch (entity.type) {
     case T::line: case T::line3d: draw_line(list, entity, *style, to_view); break;
     case T::point: draw_point(list, entity, *style, to_view); break;

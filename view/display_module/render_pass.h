@@ -16,6 +16,7 @@
 #include "view/display_module/linetype_pattern.h"
 #include "view/display_module/render_device.h"
 #include "view/display_module/renderer.h"
+#include "view/display_module/text_layout.h"
 
 namespace tessary::display_module {
 
@@ -113,6 +114,8 @@ class RenderPass {
   void draw_polyface(std::span<const dwg::Vertex> vertices, const EntityStyle& s, const Affine3& m);
   void draw_text(const dwg::TextData& text, double elevation, const dwg::Drawing& drawing,
                  const EntityStyle& s, const Affine3& m);
+  // The fonts of a text style, looked up once per draw.
+  const TextFonts& fonts_for_style(const dwg::Drawing& drawing, std::size_t style_index);
   void draw_shape(const dwg::EntityList& list, const dwg::Entity& e, const dwg::Drawing& drawing,
                   const EntityStyle& s, const Affine3& m);
   void draw_viewport_frame(const dwg::Viewport& viewport, const EntityStyle& s, const Affine3& m);
@@ -131,6 +134,10 @@ class RenderPass {
   // Layers frozen in the viewport being drawn (host layer indexes).
   const std::vector<std::int16_t>* viewport_frozen_ = nullptr;
   std::map<std::pair<const dwg::Drawing*, int>, std::optional<DashPattern>> patterns_;
+  // Reused for the points of circles, arcs and text strokes (never across a
+  // nested draw), so that drawing them does not allocate.
+  std::vector<Vector3> scratch_points_;
+  std::map<std::pair<const dwg::Drawing*, int>, TextFonts> style_fonts_;
 };
 
 // The object coordinate system of an extrusion direction (AutoCAD's
@@ -138,5 +145,10 @@ class RenderPass {
 Affine3 object_to_world(dwg::Point3 extrusion);
 
 inline Vector3 to_vector(dwg::Point3 p) { return {p.x, p.y, p.z}; }
+
+// `world` followed by the entity's object coordinate system, if it has one.
+inline Affine3 with_object_system(const Affine3& world, const dwg::EntityList& list, const dwg::Entity& e) {
+  return e.extrusion == dwg::no_extrusion ? world : world * object_to_world(list.extrusion_of(e));
+}
 
 }  // namespace tessary::display_module

@@ -47,7 +47,10 @@ void ScreenDevice::select_colour(int colour) {
 void ScreenDevice::line(Vector2 from, Vector2 to) {
   Vector2 a = to_screen(from);
   Vector2 b = to_screen(to);
-  if (!clip_segment(a, b, pixel_box_)) return;
+  const auto inside = [this](Vector2 p) {
+    return p.x >= pixel_box_.xmin && p.x <= pixel_box_.xmax && p.y >= pixel_box_.ymin && p.y <= pixel_box_.ymax;
+  };
+  if (!(inside(a) && inside(b)) && !clip_segment(a, b, pixel_box_)) return;
   surface_.line(to_pixel(a), to_pixel(b));
 }
 
