@@ -39,6 +39,9 @@ struct SdlBackend::SdlHandles {
 
 std::unique_ptr<SdlBackend> SdlBackend::open(const WindowSettings& settings, std::string& error) {
   const int zoom = std::clamp(settings.zoom, 1, kMaxZoom);
+  // Interrupt and terminate signals keep ending the program at once; only the
+  // window's close button is a request to leave.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("could not open display: ") + SDL_GetError();
     return nullptr;
