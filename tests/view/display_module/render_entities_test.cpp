@@ -13,12 +13,12 @@
 namespace tessary::display_module {
 namespace {
 
-using testing::add_block;
+using testing::test_block;
 using testing::add_circle;
 using testing::add_entity;
 using testing::add_face;
 using testing::add_insert;
-using testing::add_layer;
+using testing::test_layer;
 using testing::add_line;
 using testing::empty_drawing;
 using testing::Properties;
@@ -61,7 +61,7 @@ TEST(RenderLayers, OffAndFrozenLayersAreNotDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dwg::Drawing drawing = empty_drawing();
-    const std::int16_t layer = add_layer(drawing, "L", c.colour, c.flags);
+    const std::int16_t layer = test_layer(drawing, "L", c.colour, c.flags);
     drawing.layers[static_cast<std::size_t>(layer)].display_thaw = c.thawed;
     add_line(drawing.entities, {0, 0, 0}, {1, 1, 0}, Properties{.layer = layer});
     Fixture f;
@@ -91,14 +91,14 @@ TEST(RenderColours, ByLayerAndByBlockResolveAsTheCadProgramDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dwg::Drawing drawing = empty_drawing();
-    const std::int16_t walls = add_layer(drawing, "WALLS", 6);
-    const std::int16_t green = add_layer(drawing, "GREEN", 3);
+    const std::int16_t walls = test_layer(drawing, "WALLS", 6);
+    const std::int16_t green = test_layer(drawing, "GREEN", 3);
     const Properties line_properties{.layer = c.entity_on_layer_zero ? std::int16_t{0} : green,
                                      .colour = c.entity_colour};
     if (c.insert_colour < 0) {
       add_line(drawing.entities, {0, 0, 0}, {1, 0, 0}, line_properties);
     } else {
-      const std::int16_t block = add_block(drawing, "B");
+      const std::int16_t block = test_block(drawing, "B");
       add_line(drawing.blocks[static_cast<std::size_t>(block)].entities, {0, 0, 0}, {1, 0, 0}, line_properties);
       dwg::Insert insert;
       insert.block = block;
@@ -113,7 +113,7 @@ TEST(RenderColours, ByLayerAndByBlockResolveAsTheCadProgramDoes) {
 
 TEST(RenderInserts, ScaleRotationBasePointAndArrays) {
   dwg::Drawing drawing = empty_drawing();
-  const std::int16_t block = add_block(drawing, "B", {1, 0, 0});
+  const std::int16_t block = test_block(drawing, "B", {1, 0, 0});
   add_line(drawing.blocks[static_cast<std::size_t>(block)].entities, {1, 0, 0}, {2, 0, 0});
   dwg::Insert insert;
   insert.block = block;
@@ -142,9 +142,9 @@ TEST(RenderInserts, ScaleRotationBasePointAndArrays) {
 
 TEST(RenderInserts, NestedBlocksCompose) {
   dwg::Drawing drawing = empty_drawing();
-  const std::int16_t inner = add_block(drawing, "INNER");
+  const std::int16_t inner = test_block(drawing, "INNER");
   add_line(drawing.blocks[static_cast<std::size_t>(inner)].entities, {0, 0, 0}, {1, 0, 0});
-  const std::int16_t outer = add_block(drawing, "OUTER");
+  const std::int16_t outer = test_block(drawing, "OUTER");
   dwg::Insert nested;
   nested.block = inner;
   nested.insertion = {1, 1};
@@ -333,7 +333,7 @@ TEST(RenderLinetypes, DashesScaledByTheLinetypeScaleWhenShown) {
 
 TEST(RenderAttributes, InvisibleOnesOnlyWithTheSetting) {
   dwg::Drawing drawing = empty_drawing();
-  const std::int16_t block = add_block(drawing, "B");
+  const std::int16_t block = test_block(drawing, "B");
   dwg::Insert insert;
   insert.block = block;
   insert.attribute_count = 1;

@@ -16,7 +16,7 @@
 namespace tessary::display_module {
 namespace {
 
-using testing::add_block;
+using testing::test_block;
 using testing::add_entity;
 using testing::add_insert;
 using testing::add_line;
@@ -64,7 +64,7 @@ TEST(RenderRobustness, BlocksThatInsertThemselvesStop) {
   for (const Case& c : std::vector<Case>{{"directly", 1}, {"through another block", 2}, {"through three", 3}}) {
     SCOPED_TRACE(c.name);
     dwg::Drawing drawing = empty_drawing();
-    for (int i = 0; i < c.chain; ++i) add_block(drawing, "B" + std::to_string(i));
+    for (int i = 0; i < c.chain; ++i) test_block(drawing, "B" + std::to_string(i));
     for (int i = 0; i < c.chain; ++i) {
       auto& list = drawing.blocks[static_cast<std::size_t>(i)].entities;
       add_line(list, {0, 0, 0}, {1, 0, 0});
@@ -80,15 +80,15 @@ TEST(RenderRobustness, BlocksThatInsertThemselvesStop) {
 
 TEST(RenderRobustness, HugeArraysEndAtTheBudget) {
   dwg::Drawing drawing = empty_drawing();
-  const std::int16_t empty = add_block(drawing, "EMPTY");
+  const std::int16_t empty = test_block(drawing, "EMPTY");
   dwg::Insert huge = insert_of(empty);
   huge.columns = 65535;
   huge.rows = 65535;
   add_insert(drawing.entities, huge);
   // Arrays of arrays multiply.
-  const std::int16_t row = add_block(drawing, "ROW");
+  const std::int16_t row = test_block(drawing, "ROW");
   add_line(drawing.blocks[static_cast<std::size_t>(row)].entities, {0, 0, 0}, {1, 0, 0});
-  const std::int16_t grid = add_block(drawing, "GRID");
+  const std::int16_t grid = test_block(drawing, "GRID");
   dwg::Insert inner = insert_of(row);
   inner.columns = 30000;
   add_insert(drawing.blocks[static_cast<std::size_t>(grid)].entities, inner);
@@ -106,7 +106,7 @@ TEST(RenderRobustness, HugeArraysEndAtTheBudget) {
 TEST(RenderRobustness, DeepNestingStopsAtTheDepthLimit) {
   dwg::Drawing drawing = empty_drawing();
   const int depth = 200;
-  for (int i = 0; i < depth; ++i) add_block(drawing, "N" + std::to_string(i));
+  for (int i = 0; i < depth; ++i) test_block(drawing, "N" + std::to_string(i));
   for (int i = 0; i + 1 < depth; ++i) {
     add_insert(drawing.blocks[static_cast<std::size_t>(i)].entities, insert_of(static_cast<std::int16_t>(i + 1)));
   }
@@ -131,7 +131,7 @@ class FakeReferences final : public ExternalReferences {
 
 dwg::Drawing drawing_with_xref(const std::string& path) {
   dwg::Drawing drawing = empty_drawing();
-  const std::int16_t block = add_block(drawing, "REF");
+  const std::int16_t block = test_block(drawing, "REF");
   drawing.blocks[static_cast<std::size_t>(block)].flags = dwg::block_flag_external_reference;
   drawing.blocks[static_cast<std::size_t>(block)].xref_path = path;
   drawing.blocks[static_cast<std::size_t>(block)].defined = false;

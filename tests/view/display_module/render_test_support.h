@@ -80,7 +80,7 @@ inline dwg::Drawing empty_drawing() {
   return drawing;
 }
 
-inline std::int16_t add_layer(dwg::Drawing& drawing, const std::string& name, std::int16_t colour,
+inline std::int16_t test_layer(dwg::Drawing& drawing, const std::string& name, std::int16_t colour,
                               std::uint8_t flags = 0) {
   dwg::Layer layer;
   layer.name = name;
@@ -90,7 +90,7 @@ inline std::int16_t add_layer(dwg::Drawing& drawing, const std::string& name, st
   return static_cast<std::int16_t>(drawing.layers.size() - 1);
 }
 
-inline std::int16_t add_block(dwg::Drawing& drawing, const std::string& name, dwg::Point3 base = {}) {
+inline std::int16_t test_block(dwg::Drawing& drawing, const std::string& name, dwg::Point3 base = {}) {
   dwg::Block block;
   block.name = name;
   block.defined = true;

@@ -1,0 +1,166 @@
+// The drawing window's view operations over whole drawings: extents from
+// what is drawn, named and first views, view points, and external
+// references found beside the drawing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "render_test_support.h"
+#include "shell/ui_toolkit/graphics/screen_surface.h"
+#include "view/display_module/drawing_builder.h"
+#include "view/display_module/drawing_view.h"
+#include "view/display_module/dwg_writer.h"
+
+namespace tessary::display_module {
+namespace {
+
+using testing::add_circle;
+using testing::add_face;
+using testing::add_insert;
+using testing::add_line;
+using testing::empty_drawing;
+
+struct Fixture {
+  FontLibrary fonts;
+  DisplaySettings settings;
+};
+
+TEST(ViewDrawingView, ExtentsComeFromWhatIsDrawnNotTheHeader) {
+  struct Case {
+    std::string name;
+    std::function<void(dwg::Drawing&)> fill;
+    double xmin, ymin, xmax, ymax;
+  };
+  const std::vector<Case> cases = {
+      {"a line", [](dwg::Drawing& d) { add_line(d.entities, {1, 2, 0}, {5, 4, 0}); }, 1, 2, 5, 4},
+      {"a circle", [](dwg::Drawing& d) { add_circle(d.entities, {10, 10}, 2); }, 8, 8, 12, 12},
+      {"an insert turned a quarter",
+       [](dwg::Drawing& d) {
+         const std::int16_t b = testing::test_block(d, "B");
+         add_line(d.blocks[static_cast<std::size_t>(b)].entities, {0, 0, 0}, {3, 0, 0});
+         dwg::Insert insert;
+         insert.block = b;
+         insert.insertion = {1, 1};
+         insert.rotation = kPi / 2;
+         add_insert(d.entities, insert);
+       },
+       1, 1, 1, 4},
+      {"an off layer does not count",
+       [](dwg::Drawing& d) {
+         add_line(d.entities, {0, 0, 0}, {1, 1, 0});
+         const std::int16_t off = testing::test_layer(d, "OFF", -1);
+         add_line(d.entities, {0, 0, 0}, {100, 100, 0}, testing::Properties{.layer = off});
+       },
+       0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dwg::Drawing drawing = empty_drawing();
+    // A stale header: the extents saved are far away.
+    drawing.header.extents_min = {-1000, -1000, 0};
+    drawing.header.extents_max = {1000, 1000, 0};
+    c.fill(drawing);
+    Fixture f;
+    DrawingView view(drawing, f.fonts, f.settings, nullptr, 400, 400);
+    const Bounds2 b = view.drawn_bounds();
+    EXPECT_NEAR(b.xmin, c.xmin, 1e-3);
+    EXPECT_NEAR(b.ymin, c.ymin, 1e-3);
+    EXPECT_NEAR(b.xmax, c.xmax, 1e-3);
+    EXPECT_NEAR(b.ymax, c.ymax, 1e-3);
+    ASSERT_TRUE(view.extents());
+    EXPECT_NEAR(view.state().current().centre.x, (c.xmin + c.xmax) / 2, 1e-3);
+  }
+}
+
+TEST(ViewDrawingView, NamedFirstAndPreviousViews) {
+  dwg::Drawing drawing = empty_drawing();
+  drawing.header.view_center = {6, 4.5, 0};
+  drawing.header.view_size = 9;
+  dwg::View named;
+  named.name = "VIEW2";
+  named.center = {2.5, 2.5};
+  named.height = 1;
+  named.width = 1;
+  drawing.views.push_back(named);
+  add_line(drawing.entities, {0, 0, 0}, {1, 1, 0});
+  Fixture f;
+  DrawingView view(drawing, f.fonts, f.settings, nullptr, 640, 480);
+  EXPECT_FALSE(view.select_view("NOSUCH"));
+  ASSERT_TRUE(view.select_view("view2"));
+  EXPECT_EQ(view.state().current().centre, (Vector2{2.5, 2.5}));
+  view.zoom_in();
+  view.first();
+  EXPECT_EQ(view.state().current().centre, (Vector2{6, 4.5}));
+  EXPECT_NEAR(view.state().extent().height, 9, 1e-12);
+  ASSERT_TRUE(view.previous());
+  EXPECT_NEAR(view.state().current().height, 0.5, 1e-12);
+}
+
+TEST(ViewDrawingView, ViewPointOfACube) {
+  dwg::Drawing drawing = empty_drawing();
+  const dwg::Point3 p[8] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}};
+  const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (const auto& face : faces) add_face(drawing.entities, {p[face[0]], p[face[1]], p[face[2]], p[face[3]]});
+  Fixture f;
+  DrawingView view(drawing, f.fonts, f.settings, nullptr, 640, 480);
+  EXPECT_FALSE(view.set_view_point({0, 0, 0}));
+  ASSERT_TRUE(view.set_view_point({1, -1, 1}));
+  EXPECT_EQ(view.view_point(), (Vector3{1, -1, 1}));
+  EXPECT_NEAR(view.state().current().width, 2 * std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(view.state().current().height, 8 / std::sqrt(6.0), 1e-9);
+  // And what is drawn fills the window to its height.
+  gfx::ScreenSurface surface(640, 480);
+  view.draw(surface, surface.bounds());
+  int top = 480, bottom = -1;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (surface.pixel(x, y) != 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  EXPECT_LE(top, 1);
+  EXPECT_GE(bottom, 478);
+  ASSERT_TRUE(view.set_view_point({0, 0, 1}));
+  EXPECT_NEAR(view.state().current().width, 2, 1e-9);
+}
+
+TEST(ViewDrawingView, ExternalReferenceFileBesideTheDrawing) {
+  const std::filesystem::path directory = std::filesystem::temp_directory_path() / "tessary-xref-test";
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  dwg::Drawing site = dwg::new_drawing();
+  dwg::EntityListBuilder builder(site.entities);
+  builder.line({0, 0, 0}, {10, 0, 0});
+  std::string error;
+  ASSERT_TRUE(dwg::write_drawing_file(site, directory / "SITE.DWG", error)) << error;
+
+  dwg::Drawing host = dwg::new_drawing();
+  const std::int16_t block = dwg::add_block(host, "SITE", {}, dwg::block_flag_external_reference);
+  host.blocks[static_cast<std::size_t>(block)].xref_path = "X:\\OTHER\\site";
+  dwg::Insert insert;
+  insert.block = block;
+  insert.insertion = {0, 5};
+  dwg::EntityListBuilder(host.entities).insert(insert);
+
+  Fixture f;
+  ExternalReferenceFiles references(directory, nullptr);
+  DrawingView view(host, f.fonts, f.settings, &references, 640, 480);
+  const Bounds2 b = view.drawn_bounds();
+  EXPECT_NEAR(b.xmax, 10, 1e-9);
+  EXPECT_NEAR(b.ymin, 5, 1e-9);
+  // Without the file, the reference is left out.
+  std::filesystem::remove(directory / "SITE.DWG");
+  ExternalReferenceFiles gone(directory, nullptr);
+  DrawingView without(host, f.fonts, f.settings, &gone, 640, 480);
+  EXPECT_TRUE(without.drawn_bounds().empty());
+  std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace tessary::display_module
