@@ -15,7 +15,7 @@ StationCheck check_station(const char* station_variable, const platform::DosPath
   Station station(station_variable);
   // A swap file left in the current directory means another copy runs here
   // (or one crashed and left it behind).
-  if (!station.name().empty() && platform::file_exists(paths, station.swap_file_name())) {
+  if (platform::file_exists(paths, station.swap_file_name())) {
     check.refusal = station_in_use_text(station, program_directory_of(program_path));
     check.exit_code = 1;
     return check;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "shell/dos_text.h"
 
 namespace tessary::shell {
@@ -227,6 +230,38 @@ TEST(DosText, LineEndsAndEndOfText) {
   EXPECT_EQ(read_as_dos_text("a\rb\n"), "a\rb\n");  // a lone CR stays
   EXPECT_EQ(read_as_dos_text("a\r\n\x1A" "b\r\n"), "a\n");
   EXPECT_EQ(write_as_dos_text("a\nb\n"), "a\r\nb\r\n");
+}
+
+}  // namespace
+}  // namespace tessary::shell
+
+namespace tessary::shell {
+namespace {
+
+TEST(ConfigurationReader, DamagedFilesNeverBreakTheSettings) {
+  std::mt19937 random(1234);
+  const std::string keys[] = {"A1", "FV:", "RECW", "AI", "FLD1", "FLD6", "DRWP", "TESY", "HC"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int pieces = static_cast<int>(random() % 12);
+    for (int i = 0; i < pieces; ++i) {
+      if (random() % 2) bytes += keys[random() % std::size(keys)];
+      const int length = static_cast<int>(random() % 120);
+      for (int j = 0; j < length; ++j) bytes += static_cast<char>(random() % 256);
+    }
+    const Settings s = read(bytes);
+    for (int i = 0; i < kFieldLabelCount; ++i) {
+      EXPECT_LE(s.field_labels[i].size(), static_cast<std::size_t>(kFieldLabelWidth));
+      if (i < 5) EXPECT_EQ(s.field_labels[i].size(), static_cast<std::size_t>(kFieldLabelWidth));
+    }
+    for (const WindowGeometry& g : s.drawing_windows) {
+      EXPECT_GT(g.x, 0);
+      EXPECT_GT(g.height, 0);
+    }
+    EXPECT_GE(s.record_window.x, 0);
+    EXPECT_GE(s.acad_icon.kept, 0);
+    EXPECT_LE(s.drawing_database.size(), kConfigurationLineLength);
+  }
 }
 
 }  // namespace
