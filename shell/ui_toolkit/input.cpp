@@ -33,14 +33,18 @@ Event Input::next() {
 
 std::optional<Event> Input::next_within(int timeout_ms) {
   if (!queue_.empty()) {
-    const Event event = queue_.front();
+    const Queued queued = queue_.front();
     queue_.pop_front();
-    note(event);
-    return event;
+    note(queued.event);
+    last_was_put_back_ = queued.put_back;
+    return queued.event;
   }
   if (timeout_ms != 0) present();
   std::optional<Event> event = backend_.wait_event(timeout_ms);
-  if (event) note(*event);
+  if (event) {
+    note(*event);
+    last_was_put_back_ = false;
+  }
   return event;
 }
 
@@ -48,18 +52,19 @@ bool Input::pending() {
   if (!queue_.empty()) return true;
   std::optional<Event> event = backend_.wait_event(0);
   if (!event) return false;
-  queue_.push_back(*event);
+  queue_.push_back(Queued{*event, false});
   return true;
 }
 
 void Input::take() {
   if (queue_.empty()) pending();
   if (queue_.empty()) return;
-  note(queue_.front());
+  note(queue_.front().event);
+  last_was_put_back_ = queue_.front().put_back;
   queue_.pop_front();
 }
 
-void Input::put_back(const Event& event) { queue_.push_front(event); }
+void Input::put_back(const Event& event) { queue_.push_front(Queued{event, true}); }
 
 LastInput Input::last_input() const {
   switch (last_.kind) {

@@ -52,6 +52,14 @@ class Input {
   void take();
   // The next reader gets `event` first.
   void put_back(const Event& event);
+  // True when the event read last had been put back.
+  bool last_was_put_back() const { return last_was_put_back_; }
+  // True when the next event is one that was put back; drop_put_back()
+  // removes it unread.
+  bool next_is_put_back() const { return !queue_.empty() && queue_.front().put_back; }
+  void drop_put_back() {
+    if (next_is_put_back()) queue_.pop_front();
+  }
 
   const Event& last_event() const { return last_; }
   LastInput last_input() const;
@@ -68,7 +76,12 @@ class Input {
   Backend& backend_;
   const gfx::ScreenSurface& surface_;
   gfx::MouseCursor& cursor_;
-  std::deque<Event> queue_;
+  struct Queued {
+    Event event;
+    bool put_back = false;
+  };
+  std::deque<Queued> queue_;
+  bool last_was_put_back_ = false;
   Event last_{};
   MouseState mouse_{};
   bool quit_requested_ = false;

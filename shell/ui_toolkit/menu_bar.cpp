@@ -96,7 +96,7 @@ void paint_menu_bar(Painter& painter, const Menu& bar, const gfx::Rect& bar_rect
 }
 
 int run_menu_bar(Painter& painter, Input& input, const Menu& bar, const gfx::Rect& bar_rect,
-                 bool keep) {
+                 bool keep, const std::function<bool(gfx::Point)>& belongs_elsewhere) {
   BarRun run(painter, bar, bar_rect);
   run.light(-1);
   bool dragging = false;  // a press on the bar still held
@@ -149,6 +149,9 @@ int run_menu_bar(Painter& painter, Input& input, const Menu& bar, const gfx::Rec
           break;
         }
         if (bar_rect.contains(event.position)) break;
+        if (belongs_elsewhere && !input.last_was_put_back() && belongs_elsewhere(event.position)) {
+          input.put_back(event);
+        }
         return finish(kMenuNone, -1);
       }
       case EventKind::mouse_up: {

@@ -7,6 +7,7 @@
 // press anywhere else leaves with kMenuNone.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "shell/ui_toolkit/input.h"
@@ -21,8 +22,10 @@ std::vector<gfx::Rect> menu_bar_entry_rects(const Painter& painter, const Menu& 
 void paint_menu_bar(Painter& painter, const Menu& bar, const gfx::Rect& bar_rect, int highlighted);
 
 // bar + 16 x item, the bar index for an entry without pull-down, or
-// kMenuNone. `keep` leaves the chosen entry highlighted.
+// kMenuNone. `keep` leaves the chosen entry highlighted. A press that
+// `belongs_elsewhere` (it lies on another window) is put back once for the
+// loop of that window, so one click both leaves this menu and acts there.
 int run_menu_bar(Painter& painter, Input& input, const Menu& bar, const gfx::Rect& bar_rect,
-                 bool keep);
+                 bool keep, const std::function<bool(gfx::Point)>& belongs_elsewhere = {});
 
 }  // namespace tessary::tk

@@ -87,7 +87,15 @@ int Toolkit::tk_run_menu(Menu& menu, int keep) {
     return run_pop_up(*painter_, *input_, menu, input_->mouse().position);
   }
   const gfx::Rect bar = bar_rect_for(menu);
-  const int code = run_menu_bar(*painter_, *input_, menu, bar, keep == 1);
+  int owner = kMainWindow;
+  for (const int handle : z_order_) {
+    if (windows_[handle].visible && windows_[handle].menu_bar == &menu) owner = handle;
+  }
+  // A press on another window is left for that window's own loop.
+  const auto belongs_elsewhere = [&](gfx::Point point) { return tk_top_window(point) != owner; };
+  if (put_back_by_ == &menu) input_->drop_put_back();
+  const int code = run_menu_bar(*painter_, *input_, menu, bar, keep == 1, belongs_elsewhere);
+  put_back_by_ = input_->next_is_put_back() ? &menu : nullptr;
   // The bar's look (a kept highlight) belongs to the window's picture.
   keep_pictures();
   return code;

@@ -77,8 +77,11 @@ class Toolkit {
   // bar index + 16 x item index; a bar entry without pull-down gives its bar
   // index. A pull-down on its own opens at the mouse and gives the item
   // index. kMenuNone (-1, low four bits 15) after a click outside the menus
-  // or Escape; the click is then in tk_mouse_state(). `keep` 1 leaves the
-  // chosen bar entry highlighted.
+  // or Escape; the click is then in tk_mouse_state(). A press that lands on
+  // another window is also left waiting, once, for that window's loop (so
+  // one click leaves the Record window's menu and opens the main File
+  // menu, or starts a move on a title bar). `keep` 1 leaves the chosen bar
+  // entry highlighted.
   int tk_run_menu(Menu& menu, int keep);
   // Redraws the current window's menu bar (after a text was rewritten).
   void tk_redraw_controls();
@@ -240,6 +243,9 @@ class Toolkit {
   int current_ = kMainWindow;
   std::vector<std::unique_ptr<Box>> notices_;
   std::function<void(int)> exit_handler_;
+  // The menu that left a press waiting for another window's loop; if that
+  // loop never read it, the same menu drops it instead of handling it again.
+  const Menu* put_back_by_ = nullptr;
 };
 
 }  // namespace tessary::tk

@@ -79,6 +79,32 @@ TEST_F(MenuTest, ClickOutsideGivesLowBitsFifteenAndTheMousePosition) {
   EXPECT_EQ(toolkit->tk_last_input().kind, kInputMouseDown);
 }
 
+TEST_F(MenuTest, OneClickLeavesThisMenuAndActsOnTheWindowUnderIt) {
+  // The Record window lies at (100, 100); its bar's first entry at about
+  // (115, 133). One click from the main bar opens the Record's Control menu.
+  Menu record_bar({{"Control", 'C'}});
+  Menu control({{"Move", 'M'}, {"Resize", 'R'}});
+  start("click 115 133\nkey R\nclick 250 250\nkey Alt+F\nkey L\n");
+  toolkit->tk_menu_attach(record_bar, 0, control);
+  const int record = toolkit->tk_window_create("Record", &record_bar, 300, 200);
+  toolkit->tk_window_show(record, 100, 100);
+  EXPECT_EQ(toolkit->tk_run_menu(bar, 0), kMenuNone);
+  EXPECT_EQ(toolkit->tk_top_window(toolkit->tk_mouse_state().position), record);
+  EXPECT_EQ(toolkit->tk_run_menu(record_bar, 0), menu_code(0, 1));
+  // A press on the Record window's own drawing area is not handed on; the
+  // main bar, whose press nobody else read, does not take it twice.
+  EXPECT_EQ(toolkit->tk_run_menu(record_bar, 0), kMenuNone);
+  EXPECT_EQ(toolkit->tk_run_menu(bar, 0), menu_code(0, 0));
+
+  // When the Record window's loop does not read the press, the main bar
+  // drops it rather than handling the same click twice.
+  start("click 250 250\nkey Alt+F\nkey L\n");
+  const int again = toolkit->tk_window_create("Record", &record_bar, 300, 200);
+  toolkit->tk_window_show(again, 100, 100);
+  EXPECT_EQ(toolkit->tk_run_menu(bar, 0), kMenuNone);
+  EXPECT_EQ(toolkit->tk_run_menu(bar, 0), menu_code(0, 0));
+}
+
 TEST_F(MenuTest, EscapeIsTheLastInputEvent) {
   start("key Escape\n");
   toolkit->tk_run_menu(bar, 0);
