@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/disk_space.h"
+#include "platform/expanded_memory.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/plot_file_resident.h"
 #include "platform/process_memory.h"
@@ -118,6 +119,15 @@ TEST(PlotFileResidentTest, MasksAreUpperCasedDirectoryWildcardAndExtension) {
   ASSERT_EQ(resident.masks().size(), 1u);
   EXPECT_EQ(resident.masks()[0].first_block, "C:\\DWG\\MECH\\????????.PLT");
   EXPECT_EQ(resident.masks()[0].second_block, "C:\\DWG\\MECH\\????????.HPG");
+}
+
+TEST(ExpandedMemoryTest, ThisPlatformHasNoManagerAndTestsMayGiveAnyAnswer) {
+  const NoExpandedMemory none;
+  EXPECT_EQ(none.probe().state, ExpandedMemoryState::no_manager);
+  const FixedExpandedMemory failing({ExpandedMemoryState::error, 0x80, 0});
+  const ExpandedMemory& seam = failing;
+  EXPECT_EQ(seam.probe().state, ExpandedMemoryState::error);
+  EXPECT_EQ(seam.probe().error_code, 0x80);
 }
 
 TEST(ClockTest, FixedClockAndLocalDateTime) {
