@@ -70,6 +70,8 @@ void Shell::run_main_loop() {
     const int code = toolkit_.tk_run_menu(menu_.bar(), 0);
     const int bar = tk::menu_bar_of(code);
     if (code == tk::kMenuNone || bar == kMenuBarsLowBits) {
+      // The window's close button asks to leave: the same end as Quit.
+      if (toolkit_.tk_quit_requested()) quit();
       resolve_click_outside();
       continue;
     }

@@ -271,5 +271,55 @@ TEST(ShellMainLoop, MemoryStatusReport) {
   EXPECT_TRUE(found);
 }
 
+// A backend whose only input is the window's close button.
+class CloseButtonBackend : public tk::Backend {
+ public:
+  std::optional<tk::Event> wait_event(int) override {
+    if (sent_) return std::nullopt;
+    sent_ = true;
+    tk::Event event;
+    event.kind = tk::EventKind::quit_request;
+    return event;
+  }
+  bool input_exhausted() const override { return sent_; }
+  void present(const gfx::ScreenSurface&) override {}
+  std::uint64_t now_ms() override { return now_ms_; }
+  void sleep_ms(int duration_ms) override { now_ms_ += static_cast<std::uint64_t>(duration_ms); }
+
+ private:
+  bool sent_ = false;
+  std::uint64_t now_ms_ = 0;
+};
+
+TEST(ShellMainLoop, CloseButtonEndsLikeQuit) {
+  testing::ScratchDirectory scratch;
+  scratch.write("ST01.CFG", "RECW: 20 60\r\n");
+  scratch.write("ST01.SCR", "old hand-off\r\n");
+  const platform::DosPaths paths = testing::drive_c_paths(scratch.path());
+  tk::Toolkit toolkit(std::make_unique<CloseButtonBackend>(), tk::ToolkitSettings{});
+  toolkit.set_exit_handler([](int code) { throw ProgramEnded{code}; });
+  platform::NoPlotFileResident resident;
+  platform::NoExpandedMemory expanded_memory;
+  Shell shell(toolkit, paths, Station("ST01"), StartMode::dos, "ST01.CFG", resident,
+              expanded_memory);
+  Calls calls;
+  FakeRecordWindow record(toolkit, shell, calls);
+  FakeViews views(toolkit, calls);
+  ShellPorts ports;
+  ports.record_window = &record;
+  ports.tables = &views;
+  shell.set_ports(ports);
+  shell.start();
+  int exit_code = -1;
+  try {
+    shell.run_main_loop();
+  } catch (const ProgramEnded& ended) {
+    exit_code = ended.code;
+  }
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_NE(calls.log.find("close tables;"), std::string::npos);
+  EXPECT_FALSE(scratch.exists("ST01.SCR"));
+}
+
 }  // namespace
 }  // namespace tessary::shell
