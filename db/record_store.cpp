@@ -1,6 +1,7 @@
 #include "db/record_store.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "db/table_layouts.h"
 #include "platform/dos_path.h"
@@ -45,6 +46,7 @@ void RecordStore::stop(Status status, DatabaseContext context) {
 
 void RecordStore::stop(int status, DatabaseContext context) {
   abort_.abort_program(0, database_error_text(status, context));
+  std::abort();  // the program abort never returns
 }
 
 void RecordStore::fail_with_box(const char* format, Status status, std::string_view abort_text) {
@@ -52,6 +54,7 @@ void RecordStore::fail_with_box(const char* format, Status status, std::string_v
   std::snprintf(text, sizeof text, format, dbase::to_int(status));
   messages_.show_message(title(shell::MessageText::error_title), text);
   abort_.abort_program(0, abort_text);
+  std::abort();  // the program abort never returns
 }
 
 void RecordStore::open_tables() {
