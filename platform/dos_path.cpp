@@ -215,6 +215,32 @@ ResolvedPath DosPaths::drive_root(char letter) const {
   return {*root, PathError::none};
 }
 
+std::optional<std::string> DosPaths::to_dos_path(const fs::path& host_path) const {
+  const fs::path path = normal_absolute(host_path);
+  char best_letter = 0;
+  int best_root_depth = -1;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const fs::path* root = map_.root(letter);
+    if (root == nullptr || depth_below(*root, path) < 0) continue;
+    const int root_depth = depth_below(fs::path("/"), *root);
+    if (root_depth > best_root_depth) {
+      best_root_depth = root_depth;
+      best_letter = letter;
+    }
+  }
+  if (best_letter == 0) return std::nullopt;
+  std::string dos{best_letter, ':', '\\'};
+  const fs::path relative = path.lexically_relative(*map_.root(best_letter));
+  bool first = true;
+  for (const fs::path& component : relative) {
+    if (component.empty() || component == ".") continue;
+    if (!first) dos.push_back('\\');
+    dos += component.string();
+    first = false;
+  }
+  return dos;
+}
+
 ResolvedPath DosPaths::resolve_existing(std::string_view dos_path) const {
   return resolve(dos_path, Lookup::must_exist);
 }

@@ -86,7 +86,8 @@ struct ResolvedPath {
 class DosPaths {
  public:
   // `working_directory` empty means the process's current directory at the
-  // time of each call. `current_drive` 0 picks the default: the drive whose
+  // time of each call. `current_drive` 0 (or a letter without a mapping)
+  // picks the default: the drive whose
   // mapped directory holds the working directory (the deepest one), else C if
   // mapped, else the first mapped letter, else none.
   explicit DosPaths(DriveMap map, std::filesystem::path working_directory = {},
@@ -111,6 +112,12 @@ class DosPaths {
 
   // The host directory of a drive's root ("C:\"), checked for a mapping only.
   ResolvedPath drive_root(char letter) const;
+
+  // The DOS form of a host path: the drive whose mapped directory holds it
+  // (the deepest one) and the rest with backslashes, names in their host
+  // case ("C:\Plans\a100.dwg"; a drive's own directory gives "C:\").
+  // nullopt when no mapped directory holds the path.
+  std::optional<std::string> to_dos_path(const std::filesystem::path& host_path) const;
 
  private:
   enum class Lookup { must_exist, parent_must_exist };

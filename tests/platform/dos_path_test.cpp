@@ -131,6 +131,19 @@ TEST_F(DosPathTest, CurrentDriveDefaultsToTheMappingHoldingTheWorkingDirectory) 
   EXPECT_EQ(paths.resolve_existing("\\x.txt").host, temp_.path() / "d/X.TXT");
 }
 
+TEST_F(DosPathTest, HostPathsInDosForm) {
+  DriveMap map = map_;
+  map.set('E', temp_.path() / "c/DWG");
+  const DosPaths paths(map, temp_.path() / "c/work", 'C');
+  EXPECT_EQ(paths.to_dos_path(temp_.path() / "c/Plans/a100.dwg"), "C:\\Plans\\a100.dwg");
+  EXPECT_EQ(paths.to_dos_path(temp_.path() / "c"), "C:\\");
+  EXPECT_EQ(paths.to_dos_path(temp_.path() / "c/DWG/MECH/"), "E:\\MECH");  // the deepest mapping
+  EXPECT_EQ(paths.to_dos_path(temp_.path() / "c/work/../Plans"), "C:\\Plans");
+  EXPECT_EQ(paths.to_dos_path(temp_.path() / "outside"), std::nullopt);
+  // What comes out resolves back to the same file.
+  EXPECT_EQ(paths.resolve_existing(*paths.to_dos_path(temp_.path() / "d/X.TXT")).host, temp_.path() / "d/X.TXT");
+}
+
 TEST(DriveMapTest, ParsesTheEnvironmentForm) {
   struct ParseCase {
     const char* text;
