@@ -130,11 +130,19 @@ TEST_F(ShellScenario, MainWindowAndWelcomeBox) {
 }
 
 TEST_F(ShellScenario, AboutBox) {
-  const ScenarioResult result = scenario.run(std::string("key Alt+F\nkey A\nkey Enter\n") + kQuit);
+  const ScenarioResult result =
+      scenario.run(std::string("key Alt+F\nkey A\ntext about.txt\nkey Enter\n") + kQuit);
   EXPECT_EQ(result.exit_code, 0) << result.output();
   EXPECT_TRUE(result.has_transcript_line(
       "message\tTessary\t        Version 1.1.0\\n Station ST01   User -TS-"))
       << result.output();
+  // The box stands at (40, 40): its lines start just inside that corner.
+  bool placed = false;
+  for (const ScreenText& text : scenario.screen_texts("about.txt")) {
+    if (text.text.find("Version 1.1.0") == std::string::npos) continue;
+    placed = text.x > 40 && text.x < 80 && text.y > 40 && text.y < 100;
+  }
+  EXPECT_TRUE(placed);
 }
 
 TEST_F(ShellScenario, ShortStationNameIsPadded) {

@@ -149,8 +149,11 @@ TEST(ShellStartup, WelcomeBoxShowsForHalfASecond) {
   bool title = false;
   bool welcome = false;
   for (const gfx::TextRun& text : run.calls.texts_at_initialise) {
-    title = title || text.text == "Tessary  V1.1.0";
-    welcome = welcome || text.text == "                Welcome to Tessary";
+    // The box stands at (50, 140), 540 x 270 pixels.
+    const bool inside = text.origin.x >= 50 && text.origin.x < 590 && text.origin.y >= 140 &&
+                        text.origin.y < 410;
+    title = title || (inside && text.text == "Tessary  V1.1.0");
+    welcome = welcome || (inside && text.text == "                Welcome to Tessary");
   }
   EXPECT_TRUE(title);
   EXPECT_TRUE(welcome);
