@@ -31,7 +31,24 @@ Event Input::next() {
   }
 }
 
+void Input::finish_press() {
+  if (last_.kind != EventKind::mouse_down) return;
+  const unsigned bit = button_bit(last_.button);
+  releases_to_skip_ |= bit;
+  mouse_.buttons &= ~bit;
+}
+
 std::optional<Event> Input::next_within(int timeout_ms) {
+  while (true) {
+    std::optional<Event> event = read_within(timeout_ms);
+    if (!event || event->kind != EventKind::mouse_up) return event;
+    const unsigned bit = button_bit(event->button);
+    if ((releases_to_skip_ & bit) == 0) return event;
+    releases_to_skip_ &= ~bit;
+  }
+}
+
+std::optional<Event> Input::read_within(int timeout_ms) {
   if (!queue_.empty()) {
     const Queued queued = queue_.front();
     queue_.pop_front();
@@ -49,11 +66,20 @@ std::optional<Event> Input::next_within(int timeout_ms) {
 }
 
 bool Input::pending() {
-  if (!queue_.empty()) return true;
-  std::optional<Event> event = backend_.wait_event(0);
-  if (!event) return false;
-  queue_.push_back(Queued{*event, false});
-  return true;
+  // Only keys and presses count: a mouse moved or released (such as the
+  // release of the click that started a search) must not stop the work.
+  while (true) {
+    if (queue_.empty()) {
+      std::optional<Event> event = backend_.wait_event(0);
+      if (!event) return false;
+      queue_.push_back(Queued{*event, false});
+    }
+    const Event& front = queue_.front().event;
+    if (front.kind != EventKind::mouse_move && front.kind != EventKind::mouse_up) return true;
+    if (front.kind == EventKind::mouse_up) releases_to_skip_ &= ~button_bit(front.button);
+    note(front);
+    queue_.pop_front();
+  }
 }
 
 void Input::take() {

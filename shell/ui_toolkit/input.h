@@ -46,7 +46,8 @@ class Input {
   Event next();
   // The next event within `timeout_ms`, or std::nullopt.
   std::optional<Event> next_within(int timeout_ms);
-  // True while an event waits (polls the backend without waiting).
+  // True while a key or a mouse press waits (polls the backend without
+  // waiting); mouse moves and releases met on the way are read and dropped.
   bool pending();
   // Removes one waiting event, if any.
   void take();
@@ -61,6 +62,11 @@ class Input {
     if (next_is_put_back()) queue_.pop_front();
   }
 
+  // The press just read chose something (a menu item): its release is
+  // skipped, and the button no longer counts as held, so a move or resize
+  // chosen with the mouse waits for a fresh press.
+  void finish_press();
+
   const Event& last_event() const { return last_; }
   LastInput last_input() const;
   MouseState mouse() const { return mouse_; }
@@ -72,6 +78,7 @@ class Input {
 
  private:
   void note(const Event& event);
+  std::optional<Event> read_within(int timeout_ms);
 
   Backend& backend_;
   const gfx::ScreenSurface& surface_;
@@ -82,6 +89,7 @@ class Input {
   };
   std::deque<Queued> queue_;
   bool last_was_put_back_ = false;
+  unsigned releases_to_skip_ = 0;  // bits of MouseButton
   Event last_{};
   MouseState mouse_{};
   bool quit_requested_ = false;

@@ -140,12 +140,18 @@ int run_menu_bar(Painter& painter, Input& input, const Menu& bar, const gfx::Rec
             break;
           }
           const int result = enter_entry(entry);
-          if (result != -2) return result;
+          if (result != -2) {
+            input.finish_press();
+            return result;
+          }
           break;
         }
         if (pull_down && pull_down->rect().contains(event.position)) {
           const int item = pull_down->item_at(event.position);
-          if (item >= 0 && menu->is_selectable(item)) return finish(menu_code(open_entry, item), open_entry);
+          if (item >= 0 && menu->is_selectable(item)) {
+            input.finish_press();
+            return finish(menu_code(open_entry, item), open_entry);
+          }
           break;
         }
         if (bar_rect.contains(event.position)) break;

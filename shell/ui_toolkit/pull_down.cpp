@@ -91,7 +91,10 @@ int run_pop_up(Painter& painter, Input& input, const Menu& menu, gfx::Point at) 
       case EventKind::mouse_down: {
         const int item = pull_down.item_at(event.position);
         if (item >= 0) {
-          if (menu.is_selectable(item)) return item;
+          if (menu.is_selectable(item)) {
+            input.finish_press();
+            return item;
+          }
           break;
         }
         if (!pull_down.rect().contains(event.position)) return kMenuNone;

@@ -133,7 +133,9 @@ class Toolkit {
   // stack: close takes the one opened last.
   void tk_notice_open(int x, int y, std::string_view text);
   void tk_notice_close();
-  // True while a keyboard or mouse event waits; take input removes one.
+  // True while a key or a mouse press waits (moves and releases do not
+  // count, so moving the mouse does not abort a search); take input
+  // removes one.
   bool tk_input_pending();
   void tk_take_input();
 

@@ -116,6 +116,29 @@ TEST(NoticeTest, NoticesStackAndRestore) {
   EXPECT_EQ(toolkit->transcript().lines(), expected);
 }
 
+TEST(InputTest, MovesAndReleasesDoNotCountAsPending) {
+  auto toolkit = headless("move 10 10\ndrag 10 10 50 50\n");
+  EXPECT_TRUE(toolkit->tk_input_pending());  // the press of the drag
+  toolkit->tk_take_input();
+  EXPECT_FALSE(toolkit->tk_input_pending());  // its moves and release
+  EXPECT_EQ(toolkit->tk_mouse_state().position, (gfx::Point{50, 50}));
+}
+
+TEST(InputTest, MenuChoiceByClickLeavesNoHeldButton) {
+  // Control > Move chosen with the mouse: the move waits for a new press
+  // instead of ending at the release of the choosing click.
+  auto toolkit = headless("click 20 30\nclick 30 55\ndrag 200 200 210 220\n");
+  Menu bar({{"Control", 'C'}});
+  Menu control({{"Move", 'M'}});
+  toolkit->tk_menu_attach(bar, 0, control);
+  const int handle = toolkit->tk_window_create("Record", &bar, 300, 200);
+  toolkit->tk_window_show(handle, 0, 0);
+  EXPECT_EQ(toolkit->tk_run_menu(bar, 0), menu_code(0, 0));
+  EXPECT_EQ(toolkit->tk_mouse_state().buttons, 0u);
+  toolkit->tk_window_move();
+  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(10, 20, 300, 200));
+}
+
 TEST(InputTest, PendingAndTakeForAbortPolling) {
   auto toolkit = headless("key a\nkey b\n");
   EXPECT_TRUE(toolkit->tk_input_pending());
