@@ -7,11 +7,16 @@
 namespace tessary::gfx {
 namespace {
 
+// The crossing of an edge with the row centre y is
+// x = (top_x * dy + (y - top_y) * dx) / dy: products of integers and halves,
+// exact in a double for screen-sized coordinates, and one rounded division,
+// so a crossing that falls exactly on a pixel centre is found exactly there.
 struct Edge {
   double top_y = 0;     // smaller y
   double bottom_y = 0;  // larger y
-  double x_at_top = 0;
-  double slope = 0;  // dx per dy
+  double top_x = 0;
+  double dx = 0;
+  double dy = 0;     // > 0
   int winding = 0;   // +1 downwards, -1 upwards
 };
 
@@ -68,8 +73,9 @@ bool rasterize_polygon(std::span<const Point> corners, const Rect& clip, SpanSin
     const Point& bottom = downwards ? q : p;
     edge.top_y = top.y;
     edge.bottom_y = bottom.y;
-    edge.x_at_top = top.x;
-    edge.slope = (static_cast<double>(bottom.x) - top.x) / (static_cast<double>(bottom.y) - top.y);
+    edge.top_x = top.x;
+    edge.dx = static_cast<double>(bottom.x) - top.x;
+    edge.dy = static_cast<double>(bottom.y) - top.y;
     edge.winding = downwards ? 1 : -1;
   }
   if (edge_count < 2) return false;
@@ -83,7 +89,8 @@ bool rasterize_polygon(std::span<const Point> corners, const Rect& clip, SpanSin
     for (std::size_t e = 0; e < edge_count; ++e) {
       const Edge& edge = edges[e];
       if (centre_y < edge.top_y || centre_y >= edge.bottom_y) continue;
-      Crossing crossing{edge.x_at_top + (centre_y - edge.top_y) * edge.slope, edge.winding};
+      Crossing crossing{(edge.top_x * edge.dy + (centre_y - edge.top_y) * edge.dx) / edge.dy,
+                        edge.winding};
       // Insertion keeps the few crossings of a row sorted by x.
       std::size_t at = crossing_count++;
       while (at > 0 && crossings[at - 1].x > crossing.x) {

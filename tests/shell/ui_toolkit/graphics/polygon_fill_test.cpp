@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "shell/ui_toolkit/graphics/screen_surface.h"
@@ -109,6 +111,58 @@ TEST(PolygonFill, TriangleFillsPixelCentresInside) {
     int filled = 0;
     for (int x = 0; x < 10; ++x) filled += surface.pixel(x, y) == 15;
     EXPECT_EQ(filled, std::max(0, 8 - y - (y < 8 ? 1 : 0))) << y;
+  }
+}
+
+}  // namespace
+}  // namespace tessary::gfx
+
+namespace tessary::gfx {
+namespace {
+
+// Winding number of the polygon around the centre of pixel (x, y), counted
+// along the row to the left of the centre in exact integer arithmetic (all
+// values doubled so the centres are whole): an edge counts when the row lies
+// in its half-open vertical extent and its crossing is at or left of the
+// centre.
+int winding_at_centre(const std::vector<Point>& corners, int x, int y) {
+  int winding = 0;
+  const std::int64_t cy2 = 2 * std::int64_t{y} + 1;
+  const std::int64_t cx2 = 2 * std::int64_t{x} + 1;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const Point& p = corners[i];
+    const Point& q = corners[(i + 1) % corners.size()];
+    if (p.y == q.y) continue;
+    const bool downwards = q.y > p.y;
+    const Point& top = downwards ? p : q;
+    const Point& bottom = downwards ? q : p;
+    if (cy2 < 2 * std::int64_t{top.y} || cy2 >= 2 * std::int64_t{bottom.y}) continue;
+    const std::int64_t dy = bottom.y - top.y;
+    const std::int64_t dx = bottom.x - top.x;
+    // crossing_x <= centre_x, both sides doubled and multiplied by dy > 0
+    if (2 * top.x * dy + (cy2 - 2 * top.y) * dx <= cx2 * dy) winding += downwards ? 1 : -1;
+  }
+  return winding;
+}
+
+TEST(PolygonFill, RandomPolygonsFillExactlyThePixelCentresInside) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> coordinate(-20, 80);
+  std::uniform_int_distribution<int> corner_count(3, 24);  // beyond the inline buffer too
+  const Rect clip{2, 3, 58, 47};
+  for (int round = 0; round < 400; ++round) {
+    std::vector<Point> corners(static_cast<std::size_t>(round < 200 ? 4 : corner_count(random)));
+    for (Point& corner : corners) corner = Point{coordinate(random), coordinate(random)};
+    ScreenSurface surface(60, 50);
+    surface.set_clip(clip);
+    surface.set_pen_colour(1);
+    surface.fill_polygon(corners);
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const bool inside = clip.contains({x, y}) && winding_at_centre(corners, x, y) != 0;
+        ASSERT_EQ(surface.pixel(x, y) == 1, inside) << "round " << round << " at " << x << "," << y;
+      }
+    }
   }
 }
 
