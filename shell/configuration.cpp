@@ -1,7 +1,6 @@
 #include "shell/configuration.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/dos_files.h"
 #include "shell/dos_text.h"
@@ -14,15 +13,21 @@ constexpr int kPromptX = 10;
 constexpr int kPromptY = 20;
 constexpr int kSavePromptY = 10;
 
+// A configuration file is a few hundred bytes; whatever lies beyond this
+// much is not read, so a wrong file name cannot exhaust the memory.
+constexpr std::size_t kMaxConfigurationBytes = 1 << 20;
+
 std::optional<std::string> read_file_bytes(const platform::DosPaths& paths,
                                            std::string_view dos_name) {
   const platform::ResolvedPath resolved = paths.resolve_existing(dos_name);
   if (!resolved.ok()) return std::nullopt;
   std::ifstream file(resolved.host, std::ios::binary);
   if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
+  std::string bytes(kMaxConfigurationBytes, '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  return bytes;
 }
 
 std::optional<WindowGeometry> outer_geometry(const tk::Toolkit& toolkit, int handle) {

@@ -106,6 +106,14 @@ TEST(LoadConfig, MissingFileAsksForTheDatabase) {
   EXPECT_EQ(fixture.toolkit->painter().theme().style_colour(tk::kStyleDialogText), 14);
 }
 
+TEST(LoadConfig, DirectoryIsNoConfigurationFile) {
+  ConfigurationFixture fixture("key Enter\nkey Enter\n");
+  std::filesystem::create_directory(fixture.scratch.path() / "CFGDIR");
+  fixture.configuration.load("CFGDIR");
+  EXPECT_TRUE(testing::has_line_starting(
+      *fixture.toolkit, "message\tError:\tCannot find configuration file CFGDIR"));
+}
+
 TEST(LoadConfig, ColoursReachTheToolkitStyles) {
   ConfigurationFixture fixture("");
   fixture.scratch.write("ST01.CFG", "AC: 4\r\nLC: 5\r\nNC: 6\r\nFC: 12\r\nA1: 1 2 3 4\r\n");
