@@ -62,7 +62,14 @@ Toolkit::Toolkit(std::unique_ptr<Backend> backend, gfx::BitmapFont font, Toolkit
   paint_desktop();
 }
 
-Toolkit::~Toolkit() = default;
+Toolkit::~Toolkit() {
+  // Ending without tk_exit (an error unwinding main) is still a normal end:
+  // the next start must not take the station to be in use.
+  if (!settings_.swap_file.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(settings_.swap_file, ignored);
+  }
+}
 
 // ---- Menus ------------------------------------------------------------------
 

@@ -57,6 +57,10 @@ StartResult start_toolkit(std::span<const std::string> words, std::string_view s
   } catch (const gfx::FontError& error) {
     result.exit_code = kExitNoDisplay;
     result.message = std::string(kInitGrafixMessage) + "\n" + error.what();
+  } catch (const std::runtime_error& error) {
+    // The transcript file cannot be created.
+    result.exit_code = kExitBadSwitch;
+    result.message = error.what();
   } catch (const std::exception& error) {
     result.exit_code = kExitNoDisplay;
     result.message = std::string(kInitGrafixMessage) + "\n" + error.what();

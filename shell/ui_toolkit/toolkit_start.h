@@ -25,8 +25,9 @@ struct StartResult {
 };
 
 // `words` are the command-line words after the program name. Failures:
-// an unknown switch or a bad script (kExitBadSwitch), no usable display or
-// no font (kExitNoDisplay, with kNoDeviceMessage / kInitGrafixMessage).
+// an unknown switch, a bad script or a transcript that cannot be created
+// (kExitBadSwitch), no usable display or no font (kExitNoDisplay, with
+// kNoDeviceMessage / kInitGrafixMessage).
 StartResult start_toolkit(std::span<const std::string> words, std::string_view station);
 
 // The same for main(): prints the message and exits on failure.

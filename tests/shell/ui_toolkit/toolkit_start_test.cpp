@@ -109,6 +109,12 @@ TEST_F(StartTest, FailuresGiveTheirMessageAndCode) {
   StartResult missing = start_toolkit(std::vector<std::string>{"-script=" + (directory_ / "none").string()}, "ST2");
   EXPECT_EQ(missing.exit_code, kExitBadSwitch);
 
+  StartResult transcript = start_toolkit(
+      std::vector<std::string>{"-headless", "-transcript=" + (directory_ / "no" / "dir" / "t.txt").string()}, "ST2");
+  EXPECT_FALSE(transcript.toolkit);
+  EXPECT_EQ(transcript.exit_code, kExitBadSwitch);
+  EXPECT_NE(transcript.message.find("t.txt"), std::string::npos);
+
   StartResult unknown = start_toolkit(std::vector<std::string>{"-vga"}, "ST2");
   EXPECT_EQ(unknown.exit_code, kExitBadSwitch);
   EXPECT_NE(unknown.message.find("-vga"), std::string::npos);
