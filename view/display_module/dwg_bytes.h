@@ -3,6 +3,7 @@
 // and an appending writer.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,23 +41,11 @@ class ByteReader {
     copy(&value, 1);
     return value;
   }
-  std::uint16_t u16() {
-    std::uint8_t raw[2] = {};
-    copy(raw, 2);
-    return static_cast<std::uint16_t>(raw[0] | (raw[1] << 8));
-  }
+  std::uint16_t u16() { return little_endian<std::uint16_t>(); }
   std::int16_t s16() { return static_cast<std::int16_t>(u16()); }
-  std::uint32_t u32() {
-    std::uint8_t raw[4] = {};
-    copy(raw, 4);
-    return static_cast<std::uint32_t>(raw[0]) | (static_cast<std::uint32_t>(raw[1]) << 8) |
-           (static_cast<std::uint32_t>(raw[2]) << 16) | (static_cast<std::uint32_t>(raw[3]) << 24);
-  }
+  std::uint32_t u32() { return little_endian<std::uint32_t>(); }
   double f64() {
-    std::uint8_t raw[8] = {};
-    copy(raw, 8);
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | raw[i];
+    const std::uint64_t bits = little_endian<std::uint64_t>();
     double value = 0.0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -104,6 +93,18 @@ class ByteReader {
   }
 
  private:
+  template <class Unsigned>
+  Unsigned little_endian() {
+    Unsigned value = 0;
+    if (!available(sizeof value)) return 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, bytes_.data() + position_, sizeof value);
+    } else {
+      for (std::size_t i = sizeof value; i-- > 0;) value = static_cast<Unsigned>((value << 8) | bytes_[position_ + i]);
+    }
+    position_ += sizeof value;
+    return value;
+  }
   bool available(std::size_t length) {
     if (failed_ || length > bytes_.size() - position_) {
       failed_ = true;

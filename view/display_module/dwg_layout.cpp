@@ -36,12 +36,42 @@ MarkKind table_mark(TableKind kind) {
   return static_cast<MarkKind>(static_cast<std::size_t>(kind) + static_cast<std::size_t>(MarkKind::block_table));
 }
 
-std::uint16_t dwg_crc(std::span<const std::uint8_t> bytes, std::uint16_t seed) {
-  std::uint16_t crc = seed;
-  for (std::uint8_t byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+namespace {
+
+// Tables for reading eight bytes a step: table[k][b] is the checksum change
+// of byte b followed by k zero bytes.
+struct CrcTables {
+  std::array<std::array<std::uint16_t, 256>, 8> table{};
+  CrcTables() {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      std::uint16_t crc = static_cast<std::uint16_t>(byte);
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+      table[0][byte] = crc;
+    }
+    for (std::size_t k = 1; k < 8; ++k)
+      for (unsigned byte = 0; byte < 256; ++byte)
+        table[k][byte] = static_cast<std::uint16_t>((table[k - 1][byte] >> 8) ^ table[0][table[k - 1][byte] & 0xFF]);
   }
+};
+
+const CrcTables crc_tables;
+
+}  // namespace
+
+std::uint16_t dwg_crc(std::span<const std::uint8_t> bytes, std::uint16_t seed) {
+  const auto& t = crc_tables.table;
+  std::uint16_t crc = seed;
+  const std::uint8_t* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left >= 8) {
+    const std::uint8_t b0 = static_cast<std::uint8_t>(p[0] ^ crc);
+    const std::uint8_t b1 = static_cast<std::uint8_t>(p[1] ^ (crc >> 8));
+    crc = static_cast<std::uint16_t>(t[7][b0] ^ t[6][b1] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^
+                                     t[1][p[6]] ^ t[0][p[7]]);
+    p += 8;
+    left -= 8;
+  }
+  while (left-- > 0) crc = static_cast<std::uint16_t>((crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF]);
   return crc;
 }
 

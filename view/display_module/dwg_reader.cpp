@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "view/display_module/dwg_entity_reader.h"
 #include "view/display_module/dwg_header.h"
@@ -113,10 +114,12 @@ ReadResult read_drawing_file(const std::filesystem::path& path, const ReadOption
   const auto size = std::filesystem::file_size(path, error);
   if (error) return failure(ReadError::cannot_open);
   if (size > largest_drawing_bytes) return failure(ReadError::not_displayable);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!bytes.empty() && !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+  // Not zero-filled first: the read overwrites every byte.
+  const auto length = static_cast<std::size_t>(size);
+  const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length == 0 ? 1 : length);
+  if (length != 0 && !file.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length)))
     return failure(ReadError::cannot_open);
-  return read_drawing(bytes, options);
+  return read_drawing(std::span<const std::uint8_t>(bytes.get(), length), options);
 }
 
 }  // namespace tessary::dwg

@@ -1,0 +1,127 @@
+// Reading a drawing of 500,000 entities, against reading its bytes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "view/display_module/drawing_builder.h"
+#include "view/display_module/dwg_reader.h"
+#include "view/display_module/dwg_writer.h"
+
+namespace {
+
+using namespace tessary::dwg;
+namespace fs = std::filesystem;
+
+constexpr int entity_count = 500000;
+
+// A mix like a large site drawing: mostly lines, then circles, arcs,
+// texts, polylines, inserts and solids.
+Drawing large_drawing() {
+  Drawing drawing = new_drawing();
+  add_layer(drawing, "WALLS", 1);
+  add_layer(drawing, "TEXT", 7);
+  const std::int16_t mark = add_block(drawing, "MARK");
+  EntityListBuilder block(drawing.blocks[static_cast<std::size_t>(mark)].entities);
+  block.circle({0, 0}, 1);
+  block.line({-1, 0, 0}, {1, 0, 0});
+  EntityListBuilder b(drawing.entities);
+  for (int i = 0; i < entity_count; ++i) {
+    const double x = (i % 1000) * 10.0;
+    const double y = (i / 1000) * 10.0;
+    b.style.layer = static_cast<std::int16_t>(i % 3);
+    switch (i % 20) {
+      case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+        b.line({x, y, 0}, {x + 8, y + 3, 0});
+        break;
+      case 8: case 9: case 10: b.circle({x, y}, 2.5); break;
+      case 11: case 12: b.arc({x, y}, 3, 0.5, 2.5); break;
+      case 13: case 14: b.text({x, y}, 1.5, "ROOM " + std::to_string(i)); break;
+      case 15: case 16: b.polyline({{x, y}, {x + 5, y}, {x + 5, y + 5}, {x, y + 5}}, polyline_flag_closed); break;
+      case 17: case 18: {
+        Insert insert;
+        insert.block = mark;
+        insert.insertion = {x, y};
+        insert.rotation = 0.3;
+        b.insert(insert);
+        break;
+      }
+      default: b.solid({{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}}); break;
+    }
+  }
+  return drawing;
+}
+
+const fs::path& drawing_file() {
+  static const fs::path path = [] {
+    fs::path file = fs::temp_directory_path() / ("dwg_read_bench_" + std::to_string(::getpid()) + ".dwg");
+    std::string error;
+    write_drawing_file(large_drawing(), file, error);
+    return file;
+  }();
+  return path;
+}
+
+template <class T>
+std::size_t vector_bytes(const std::vector<T>& v) { return v.capacity() * sizeof(T); }
+
+// Heap bytes the model holds for its entities.
+std::size_t model_bytes(const EntityList& list) {
+  std::size_t bytes = vector_bytes(list.entities) + vector_bytes(list.lines) + vector_bytes(list.points) +
+                      vector_bytes(list.circles) + vector_bytes(list.arcs) + vector_bytes(list.quads) +
+                      vector_bytes(list.shapes) + vector_bytes(list.texts) + vector_bytes(list.attribute_definitions) +
+                      vector_bytes(list.attributes) + vector_bytes(list.inserts) + vector_bytes(list.polylines) +
+                      vector_bytes(list.vertices) + vector_bytes(list.faces) + vector_bytes(list.dimensions) +
+                      vector_bytes(list.viewports) + vector_bytes(list.extrusions);
+  for (const TextData& text : list.texts)
+    if (text.value.capacity() > 15) bytes += text.value.capacity() + 1;
+  return bytes;
+}
+
+void BM_ReadFileBytes(benchmark::State& state) {
+  const fs::path& path = drawing_file();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes(fs::file_size(path));
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.counters["file_MB"] = static_cast<double>(size) / 1e6;
+}
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDrawing(benchmark::State& state) {
+  const fs::path& path = drawing_file();
+  std::size_t entities = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    ReadResult result = read_drawing_file(path);
+    if (!result.ok()) {
+      state.SkipWithError("the drawing did not read");
+      return;
+    }
+    entities = result.drawing->entities.entities.size();
+    bytes = model_bytes(result.drawing->entities);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["entities"] = static_cast<double>(entities);
+  state.counters["model_bytes_per_entity"] = entities ? static_cast<double>(bytes) / static_cast<double>(entities) : 0.0;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * entities));
+}
+BENCHMARK(BM_ReadDrawing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  fs::remove(drawing_file(), ignored);
+  return 0;
+}
