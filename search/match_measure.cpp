@@ -1,6 +1,7 @@
 #include "search/match_measure.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -282,6 +283,9 @@ int MatchMeasure::measure_prepared(std::string_view word) { return measure_prepa
 
 int MatchMeasure::measure_prepared(std::string_view word, int needed) {
   Scratch& s = *scratch_;
+  // Only tracked characters have their positions noted in the text.
+  assert(std::all_of(word.begin(), word.end(),
+                     [&s](char character) { return s.tracked[static_cast<unsigned char>(character)]; }));
   word = word.substr(0, std::min(word.size(), kLongestScoredText));
   const std::string_view text(s.text.data(), s.text_length);
   if (word.size() <= text.size()) return s.measure(word, text, s.text_positions, needed);
