@@ -155,8 +155,14 @@ int RecordStore::read_record(std::int32_t record_number) {
 
   current_.record_number = record_number;
   key_text_ = record_key(current_);
-  const Status found = drawing_index_->find_key(key_text_, record_number, dbase::FindMode::exact);
-  if (found != Status::ok) stop(found, DatabaseContext::index_reset);
+  // A step has already put the index position on this record's entry; the
+  // exact find is needed only when the record was reached some other way.
+  const bool positioned_here = drawing_index_->record_number() == record_number &&
+                               drawing_index_->key() == key_text_;
+  if (!positioned_here) {
+    const Status found = drawing_index_->find_key(key_text_, record_number, dbase::FindMode::exact);
+    if (found != Status::ok) stop(found, DatabaseContext::index_reset);
+  }
   current_record_number_ = record_number;
   return 0;
 }
