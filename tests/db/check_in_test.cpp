@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -317,6 +322,44 @@ TEST_F(CheckInTest, TimeLogThatCannotBeMadeIsAWarningAndTheStoreGoesOn) {
   // The library's status word was set back: the store keeps working.
   rig.store.next_record();
   EXPECT_EQ(rig.store.current_record_number(), 3);
+}
+
+// Makes a file immutable (or not again), so that even root cannot rewrite it;
+// false where the file system or the process's rights do not allow it.
+bool set_immutable(const std::filesystem::path& file, bool immutable) {
+  const int descriptor = open(file.c_str(), O_RDONLY);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(descriptor);
+  return done;
+}
+
+TEST_F(CheckInTest, CheckoutFileThatCannotBeRewrittenStoresNothingAndStaysPending) {
+  check_out(1, 600);
+  if (!set_immutable(office.file(".CIO"), true)) {
+    GTEST_SKIP() << "this file system cannot make the check-out file unwritable";
+  }
+  rig.store.open_and_position();
+  set_immutable(office.file(".CIO"), false);
+  EXPECT_EQ(rig.store.current_record_number(), 1);
+  ASSERT_EQ(rig.messages.shown.size(), 1u);
+  EXPECT_EQ(rig.messages.shown[0],
+            (Message{"Warning:", "Could not update check-out file.\nDrawing not checked in."}));
+  EXPECT_EQ(rig.store.current_record().minutes, 0);  // the shown record is the stored one
+  EXPECT_EQ(stored(1).minutes, 0);
+  EXPECT_TRUE(checkout_file()->pending());
+  EXPECT_FALSE(std::filesystem::exists(office.file(".TIM")));
+
+  // The next start checks the period in once.
+  rig.store.close();
+  rig.store.open_and_position();
+  EXPECT_EQ(stored(1).minutes, 10);
+  EXPECT_FALSE(checkout_file()->pending());
 }
 
 }  // namespace
