@@ -1,0 +1,217 @@
+// dwg-info as a user runs it: listings of drawings, JSON, the entity list,
+// refused files and bad command lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "view/display_module/demo_drawings.h"
+#include "view/display_module/dwg_reader.h"
+
+namespace tessary::dwg_info {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+std::string read_text(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+class DwgInfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = fs::path(TESSARY_BINARY_DIR) / "bin" / "dwg-info";
+    if (!fs::exists(program_)) GTEST_SKIP() << program_ << " is not built";
+    directory_ = fs::temp_directory_path() / ("tessary-dwg-info-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+  }
+  void TearDown() override {
+    if (!directory_.empty()) fs::remove_all(directory_);
+  }
+
+  Outcome run(const std::string& arguments) {
+    const fs::path out = directory_ / "stdout.txt";
+    const fs::path err = directory_ / "stderr.txt";
+    const std::string command = quoted(program_.string()) + " " + arguments + " >" + quoted(out.string()) + " 2>" +
+                                quoted(err.string());
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.output = read_text(out);
+    outcome.errors = read_text(err);
+    return outcome;
+  }
+
+  fs::path demo(dwg::DemoDrawing drawing, const char* name) {
+    const fs::path path = directory_ / name;
+    std::string error;
+    EXPECT_TRUE(dwg::write_demo_drawing(drawing, path, error)) << error;
+    return path;
+  }
+
+  fs::path program_;
+  fs::path directory_;
+};
+
+fs::path samples_directory() {
+  return fs::path(TESSARY_SOURCE_DIR) / ".." / "shared" / "samples" / "dwg";
+}
+
+TEST_F(DwgInfoTest, ListsVersionHeaderTablesAndCounts) {
+  const fs::path path = demo(dwg::DemoDrawing::floor_plan, "FLOORPLN.DWG");
+  const Outcome outcome = run(quoted(path.string()));
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string& text = outcome.output;
+  EXPECT_NE(text.find("Version: AC1009 (205 header variables)"), std::string::npos);
+  EXPECT_NE(text.find("  EXTMIN "), std::string::npos);
+  EXPECT_NE(text.find("  FURNITURE colour=8 off thawed linetype=CONTINUOUS"), std::string::npos);
+  EXPECT_NE(text.find("  NOTES colour=2 on frozen"), std::string::npos);
+  EXPECT_NE(text.find("  HIDDEN colour=6 on thawed linetype=DASHED"), std::string::npos);
+  EXPECT_NE(text.find("  TITLE flags=0x02"), std::string::npos);
+  EXPECT_NE(text.find("  ENTRY center="), std::string::npos);
+  EXPECT_NE(text.find("  ROMANS font=\"romans\""), std::string::npos);
+  EXPECT_NE(text.find("  DASHED \"__ __"), std::string::npos);
+  EXPECT_NE(text.find("Entities in model space:\n"), std::string::npos);
+  EXPECT_NE(text.find("Entities in block DOOR:\n  ARC 1\n  LINE 1\n"), std::string::npos);
+  EXPECT_EQ(text.find("Entity list:"), std::string::npos) << "only with --entities";
+}
+
+TEST_F(DwgInfoTest, EntitiesOptionListsEveryEntityWithLayerColourAndPoints) {
+  const fs::path path = demo(dwg::DemoDrawing::pump_house_section, "PUMPHSE.DWG");
+  const Outcome outcome = run(quoted(path.string()) + " --entities");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_NE(outcome.output.find("  LINE layer=0 colour=BYLAYER start=-3000,0,0 end=15000,0,0\n"), std::string::npos);
+  EXPECT_NE(outcome.output.find("CIRCLE layer=0 colour=4 center=0,800,0 radius=450"), std::string::npos);
+  EXPECT_NE(outcome.output.find("ATTRIB layer=TEXT"), std::string::npos);
+}
+
+TEST_F(DwgInfoTest, JsonHoldsTheSameTables) {
+  const fs::path path = demo(dwg::DemoDrawing::site_sheet, "SITEPLAN.DWG");
+  const Outcome outcome = run(quoted(path.string()) + " --json --entities");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string& json = outcome.output;
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_NE(json.find("\"version\": \"AC1009\""), std::string::npos);
+  EXPECT_NE(json.find("\"TILEMODE\":0"), std::string::npos);
+  EXPECT_NE(json.find("{\"name\":\"FURNITURE\",\"flags\":0,\"colour\":8,\"on\":false"), std::string::npos);
+  EXPECT_NE(json.find("\"paper_space\": {"), std::string::npos);
+  EXPECT_NE(json.find("\"VIEWPORT\":3"), std::string::npos);
+  EXPECT_NE(json.find("\"type\":\"VIEWPORT\""), std::string::npos);
+  // Balanced braces and brackets outside strings.
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') --depth;
+    ASSERT_GE(depth, 0);
+  }
+  EXPECT_EQ(depth, 0);
+}
+
+TEST_F(DwgInfoTest, RefusedFilesGiveTheDisplayModuleTexts) {
+  const Outcome missing = run(quoted((directory_ / "NONE.DWG").string()));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.errors.find("Cannot Open File"), std::string::npos);
+
+  const fs::path text_file = directory_ / "README.DWG";
+  std::ofstream(text_file) << "This is not a drawing at all, only some text.\n" << std::string(200, 'x');
+  const Outcome not_drawing = run(quoted(text_file.string()));
+  EXPECT_EQ(not_drawing.status, 1);
+  EXPECT_NE(not_drawing.errors.find("Not A Displayable File Type"), std::string::npos);
+}
+
+struct CommandLineCase {
+  const char* arguments;
+  const char* error;
+};
+
+TEST_F(DwgInfoTest, BadCommandLinesShowTheUsage) {
+  const CommandLineCase cases[] = {
+      {"", "no drawing given"},
+      {"A.DWG --bogus", "unknown option --bogus"},
+      {"A.DWG B.DWG", "more than one drawing"},
+      {"A.DWG --size 640x480", "need --png"},
+      {"A.DWG --png out.png --size 0x480", "bad --size"},
+      {"A.DWG --png out.png --size 640", "bad --size"},
+      {"A.DWG --png out.png --vpoint 1,2", "bad --vpoint"},
+      {"A.DWG --png", "--png needs a value"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.arguments);
+    EXPECT_EQ(outcome.status, 2) << c.arguments;
+    EXPECT_NE(outcome.errors.find(c.error), std::string::npos) << c.arguments << ": " << outcome.errors;
+    EXPECT_NE(outcome.errors.find("usage: dwg-info FILE"), std::string::npos) << c.arguments;
+  }
+}
+
+TEST_F(DwgInfoTest, PngEitherWritesTheFileOrSaysItCannot) {
+  const fs::path path = demo(dwg::DemoDrawing::flange_detail, "FLANGE.DWG");
+  const fs::path png = directory_ / "flange.png";
+  const Outcome outcome = run(quoted(path.string()) + " --png " + quoted(png.string()) + " --size 320x240 --vpoint 0,0,1");
+  if (outcome.status == 0) {
+    EXPECT_TRUE(fs::exists(png));
+  } else {
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.errors.find("PNG output is not available in this build"), std::string::npos) << outcome.errors;
+  }
+}
+
+TEST_F(DwgInfoTest, RunsOnEverySampleAndListsItsTables) {
+  if (!fs::is_directory(samples_directory())) GTEST_SKIP() << "no sample drawings at " << samples_directory();
+  int listed = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".dwg") continue;
+    SCOPED_TRACE(entry.path().string());
+    const auto model = dwg::read_drawing_file(entry.path());
+    const Outcome outcome = run(quoted(entry.path().string()) + " --json");
+    if (!model.ok()) {
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_NE(outcome.errors.find(model.error_text), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    ++listed;
+    const auto& drawing = *model.drawing;
+    for (const auto& layer : drawing.layers)
+      if (!(layer.flags & dwg::table_flag_deleted))
+        EXPECT_NE(outcome.output.find("{\"name\":\"" + layer.name + "\""), std::string::npos) << layer.name;
+    for (const auto& block : drawing.blocks)
+      if (!(block.flags & dwg::table_flag_deleted))
+        EXPECT_NE(outcome.output.find("{\"name\":\"" + block.name + "\",\"flags\":" + std::to_string(block.flags)),
+                  std::string::npos)
+            << block.name;
+    for (const auto& view : drawing.views)
+      if (!(view.flags & dwg::table_flag_deleted))
+        EXPECT_NE(outcome.output.find("{\"name\":\"" + view.name + "\""), std::string::npos) << view.name;
+  }
+  EXPECT_GT(listed, 300);
+}
+
+}  // namespace
+}  // namespace tessary::dwg_info
