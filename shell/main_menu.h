@@ -1,7 +1,6 @@
 // The main window's menu bar: File, Window and Exit with their pull-downs.
 #pragma once
 
-#include <array>
 
 #include "shell/station.h"
 #include "shell/ui_toolkit/menu.h"

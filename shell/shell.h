@@ -12,7 +12,6 @@
 #include "shell/acad_icon.h"
 #include "shell/alert_dialog.h"
 #include "shell/configuration.h"
-#include "shell/drawing_path.h"
 #include "shell/main_menu.h"
 #include "shell/plot_resident_reset.h"
 #include "shell/settings.h"
