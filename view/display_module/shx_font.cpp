@@ -1,3 +1,26 @@
+// Compiled shape files, as far as a viewer needs them. All numbers are
+// little-endian.
+//
+//   shapes 1.0/1.1  "AutoCAD-86 shapes 1.0\r\n\x1A", then u16 first number,
+//                   u16 last number, u16 count; count x {u16 number, u16 bytes};
+//                   then each shape's bytes in index order.
+//   bigfont 1.0     "AutoCAD-86 bigfont 1.0\r\n\x1A", then u16 (index size),
+//                   u16 count, u16 range count; ranges x {u16 first, u16 last}
+//                   of the lead bytes of two-byte codes; count x {u16 code,
+//                   u16 bytes, u32 offset from the file start}.
+//   unifont 1.0     "AutoCAD-86 unifont 1.0\r\n\x1A", then u32 count, u16
+//                   info bytes, the info record; then {u16 code, u16 bytes,
+//                   bytes} for the other count - 1 shapes.
+//
+// A shape's bytes are its name (NUL-terminated) and its specification up to
+// a 0 byte. Shape 0 of a text font holds "above" (the capital height in
+// vector units), "below" and the modes. Specification bytes: 1 pen down, 2
+// pen up, 3 n divide lengths by n, 4 n multiply by n, 5 push, 6 pop
+// position, 7 subshape (a byte, or two in big and Unicode fonts), 8 dx dy,
+// 9 (dx dy)* 0 0, 10 radius octants (octant arc), 11 five bytes (fractional
+// arc), 12 dx dy bulge, 13 (dx dy bulge)* 0 0, 14 next command for vertical
+// text only; any other byte is a vector: length in the high nibble,
+// direction (16 around, east first) in the low one.
 #include "view/display_module/shx_font.h"
 
 #include <algorithm>

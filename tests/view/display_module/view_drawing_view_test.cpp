@@ -14,6 +14,7 @@
 #include "view/display_module/drawing_builder.h"
 #include "view/display_module/drawing_view.h"
 #include "view/display_module/dwg_writer.h"
+#include "view/display_module/view_commands.h"
 
 namespace tessary::display_module {
 namespace {
@@ -160,6 +161,52 @@ TEST(ViewDrawingView, ExternalReferenceFileBesideTheDrawing) {
   DrawingView without(host, f.fonts, f.settings, &gone, 640, 480);
   EXPECT_TRUE(without.drawn_bounds().empty());
   std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace tessary::display_module
+
+namespace tessary::display_module {
+namespace {
+
+TEST(ViewCommands, CodesAndTheViewOperationsTheyStandFor) {
+  EXPECT_EQ(view_command_from_code(259), ViewCommand::zoom_in);
+  EXPECT_EQ(view_command_from_code(271), ViewCommand::go_on);
+  EXPECT_FALSE(view_command_from_code(268).has_value());
+  EXPECT_FALSE(view_command_from_code(0).has_value());
+
+  dwg::Drawing drawing = testing::empty_drawing();
+  drawing.header.view_center = {6, 4.5, 0};
+  drawing.header.view_size = 9;
+  testing::add_line(drawing.entities, {0, 0, 0}, {4, 3, 0});
+  FontLibrary fonts;
+  DisplaySettings settings;
+  DrawingView view(drawing, fonts, settings, nullptr, 640, 480);
+  struct Step {
+    ViewCommand command;
+    AfterCommand after;
+    double height;  // of the view afterwards
+  };
+  const std::vector<Step> steps = {
+      {ViewCommand::previous, AfterCommand::nothing, 9},  // nothing to go back to
+      {ViewCommand::zoom_in, AfterCommand::redraw, 4.5},
+      {ViewCommand::zoom_out, AfterCommand::redraw, 9},
+      {ViewCommand::zoom_out, AfterCommand::redraw, 18},
+      {ViewCommand::extents, AfterCommand::redraw, 3},
+      {ViewCommand::previous, AfterCommand::redraw, 18},
+      {ViewCommand::first_view, AfterCommand::redraw, 9},
+      {ViewCommand::redraw, AfterCommand::redraw, 9},
+      {ViewCommand::pan, AfterCommand::needs_user, 9},
+      {ViewCommand::zoom_window, AfterCommand::needs_user, 9},
+      {ViewCommand::go_on, AfterCommand::nothing, 9},
+      {ViewCommand::close, AfterCommand::handled_by_window, 9},
+      {ViewCommand::refit, AfterCommand::handled_by_window, 9},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(static_cast<int>(step.command));
+    EXPECT_EQ(perform_view_command(view, step.command), step.after);
+    EXPECT_NEAR(view.state().extent().height, step.height, 1e-9);
+  }
 }
 
 }  // namespace
