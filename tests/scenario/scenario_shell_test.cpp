@@ -46,7 +46,7 @@ TEST_F(ShellScenario, StationInUseRefusesToStart) {
       "Station ST01 appears to be in use.  If this is not correct then delete the file\n"
       "ST01.TQ$ in the directory ";
   EXPECT_EQ(result.stdout_text.substr(0, expected_start.size()), expected_start);
-  EXPECT_NE(result.stdout_text.find(Scenario::program().parent_path().string() +
+  EXPECT_NE(result.stdout_text.find(std::filesystem::canonical(Scenario::program()).parent_path().string() +
                                     " and try again."),
             std::string::npos)
       << result.stdout_text;
