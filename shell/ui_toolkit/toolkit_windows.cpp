@@ -3,6 +3,7 @@
 // from the screen wherever it is not covered, so that the screen can be put
 // together again when windows move or change places.
 #include <algorithm>
+#include <span>
 
 #include "shell/ui_toolkit/menu_bar.h"
 #include "shell/ui_toolkit/toolkit.h"
@@ -29,17 +30,22 @@ void Toolkit::store_picture(Window& window, const gfx::Rect& region) {
   const std::size_t size = static_cast<std::size_t>(outer.width()) * outer.height();
   if (window.picture.size() != size) window.picture.assign(size, 0);
   const gfx::Rect area = region.intersect(outer).intersect(surface_.bounds());
+  const std::span<const std::uint8_t> screen = surface_.pixels();
   for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      window.picture[static_cast<std::size_t>(y - outer.top) * outer.width() + (x - outer.left)] =
-          surface_.pixel(x, y);
-    }
+    const auto row = screen.begin() + static_cast<std::ptrdiff_t>(y) * surface_.width();
+    std::copy(row + area.left, row + area.right,
+              window.picture.begin() + static_cast<std::ptrdiff_t>(y - outer.top) * outer.width() +
+                  (area.left - outer.left));
   }
 }
 
 void Toolkit::show_picture(const Window& window) {
   const gfx::Rect outer = window.outer;
   if (window.picture.size() != static_cast<std::size_t>(outer.width()) * outer.height()) return;
+  if (outer.intersect(surface_.bounds()) == outer) {
+    surface_.restore_rect(outer, window.picture);
+    return;
+  }
   const gfx::Rect area = outer.intersect(surface_.bounds());
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) {
@@ -68,19 +74,21 @@ void Toolkit::keep_pictures() {
       store_picture(window, outer);
       continue;
     }
-    // Row by row, the stretches no higher window covers.
-    const std::size_t size = static_cast<std::size_t>(outer.width()) * outer.height();
-    if (window.picture.size() != size) window.picture.assign(size, 0);
+    // Row by row, the stretches that no higher window covers.
     const gfx::Rect visible = outer.intersect(surface_.bounds());
+    std::vector<std::pair<int, int>> covered;
     for (int y = visible.top; y < visible.bottom; ++y) {
-      for (int x = visible.left; x < visible.right; ++x) {
-        const gfx::Point point{x, y};
-        if (std::any_of(above.begin(), above.end(), [&](const gfx::Rect& r) { return r.contains(point); })) {
-          continue;
-        }
-        window.picture[static_cast<std::size_t>(y - outer.top) * outer.width() + (x - outer.left)] =
-            surface_.pixel(x, y);
+      covered.clear();
+      for (const gfx::Rect& rect : above) {
+        if (y >= rect.top && y < rect.bottom) covered.emplace_back(rect.left, rect.right);
       }
+      std::sort(covered.begin(), covered.end());
+      int x = visible.left;
+      for (const auto& [left, right] : covered) {
+        if (left > x) store_picture(window, gfx::Rect{x, y, left, y + 1});
+        x = std::max(x, right);
+      }
+      if (x < visible.right) store_picture(window, gfx::Rect{x, y, visible.right, y + 1});
     }
   }
 }
