@@ -282,6 +282,10 @@ Drawing floor_plan(std::string_view number) {
 
   sheet_border(office, b, {-4000, -7000}, 42000 * 0.62, 29700 * 0.7);
   place_title_block(office, b, {-4000 + 42000 * 0.62 - 300, -6700}, 40.0, "GROUND FLOOR PLAN", number, "1:100");
+  // The site plan as an external reference, with the layer it brings.
+  const std::int16_t site = add_block(d, "SITEPLAN", {}, block_flag_external_reference);
+  d.blocks[static_cast<std::size_t>(site)].xref_path = "SITEPLAN.DWG";
+  add_layer(d, "SITEPLAN|WALLS", 7, 0, table_flag_xref_dependent | table_flag_xref_resolved);
   add_view(d, "ENTRY", {8500, 0}, 6000, 4500);
   add_view(d, "OFFICES", {6000, 3000}, 13000, 7000);
   fit_header_to_entities(d);
