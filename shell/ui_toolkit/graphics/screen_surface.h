@@ -78,7 +78,10 @@ class ScreenSurface {
   // Raw pixel access for the toolkit's saved screen areas, image rows and the
   // renderer; these ignore the clip rectangle but stay inside the surface.
   void put_pixel_raw(int x, int y, std::uint8_t colour);
+  // The part of `rect` on the surface, one byte per pixel, row after row.
   std::vector<std::uint8_t> save_rect(const Rect& rect) const;
+  // Puts back what save_rect gave for the same rectangle; a buffer of any
+  // other size changes nothing.
   void restore_rect(const Rect& rect, std::span<const std::uint8_t> saved);
 
   // The texts still readable on screen, top to bottom, left to right. A run
