@@ -59,7 +59,9 @@ TEST(DisplaySwitchesTest, SwitchesAndProgramWords) {
 class StartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::path(TESSARY_BINARY_DIR) / "toolkit-start-test";
+    // One directory per test, so that tests run in parallel do not meet.
+    directory_ = std::filesystem::path(TESSARY_BINARY_DIR) / "toolkit-start-test" /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(directory_);
     std::filesystem::create_directories(directory_);
     setenv("TS_SWAP", directory_.c_str(), 1);
