@@ -108,7 +108,9 @@ void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key,
                                         std::deque<Event>& out) const {
   const SDL_Keycode sym = key.keysym.sym;
   const Uint16 mod = key.keysym.mod;
-  const bool alt = (mod & KMOD_ALT) != 0;
+  // Only the left Alt key is Alt: the right one is AltGr on many keyboards,
+  // which types characters such as "@" and "\\".
+  const bool alt = (mod & KMOD_LALT) != 0;
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   const bool shift = (mod & KMOD_SHIFT) != 0;
   Event event;
@@ -128,7 +130,7 @@ void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key,
 
 void SdlEventTranslation::translate_text(const char* utf8, std::deque<Event>& out) const {
   // With Alt or Ctrl held the key event has already been given.
-  if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
+  if (SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) return;
   const auto* text = reinterpret_cast<const unsigned char*>(utf8);
   while (*text != 0) {
     const auto code_point = next_code_point(text);

@@ -44,7 +44,7 @@ TEST(SdlEventTranslation, KeysBecomeTheKeysOfADosMenuProgram) {
       {"F1", SDLK_F1, KMOD_NONE, Key::f1, 0},
       {"F10", SDLK_F10, KMOD_NONE, Key::f10, 0},
       {"Alt+X", SDLK_x, KMOD_LALT, Key::alt_letter, 'X'},
-      {"Alt+3", SDLK_3, KMOD_RALT, Key::alt_letter, '3'},
+      {"Alt+3", SDLK_3, KMOD_LALT, Key::alt_letter, '3'},
       {"Ctrl+C", SDLK_c, KMOD_LCTRL, Key::ctrl_letter, 'C'},
       {"keypad 8 without Num Lock", SDLK_KP_8, KMOD_NONE, Key::up, 0},
       {"keypad 3 without Num Lock", SDLK_KP_3, KMOD_NONE, Key::page_down, 0},
@@ -67,6 +67,7 @@ TEST(SdlEventTranslation, PrintableKeysWaitForTheirTypedText) {
   translation.translate(key_down(SDLK_a), out);
   translation.translate(key_down(SDLK_SPACE), out);
   translation.translate(key_down(SDLK_KP_8, KMOD_NUM), out);  // Num Lock on: typed "8"
+  translation.translate(key_down(SDLK_q, KMOD_RALT), out);     // AltGr+Q types "@"
   EXPECT_TRUE(out.empty());
   // Typed text arrives as code page 437 bytes; characters outside it are dropped.
   translation.translate(text_input("a \xC3\xA9\xE2\x82\xAC" "Z"), out);  // a, blank, e acute, euro, Z
