@@ -174,7 +174,6 @@ void Form::move_focus(int step) {
 
 void Form::paint_body() {
   Painter& painter = *this->painter();
-  const Theme& theme = painter.theme();
   const gfx::Rect body = body_rect();
   for (const FixedText& text : texts_) {
     painter.text({rect().left + text.origin.x, rect().top + text.origin.y}, text.text,
@@ -197,7 +196,6 @@ void Form::paint_body() {
     }
     painter.text({x, y}, control.label, text_colour(), body);
   }
-  (void)theme;
   for (int index = 0; index < count(); ++index) paint_control(index);
 }
 

@@ -227,9 +227,6 @@ class Toolkit {
   void composite();
   void raise(int handle);
   void drag_window(bool resize);
-  int run_bar(Menu& bar, int keep);
-  int run_pull_down_alone(Menu& menu);
-  Menu* current_bar();
   gfx::Rect bar_rect_for(const Menu& menu);
 
   std::unique_ptr<Backend> backend_;

@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/ui_toolkit/button.h"
-
 namespace tessary::tk {
-namespace {
-
-constexpr int kBarEntryPaddingPx = 8;
-
-}  // namespace
 
 gfx::Rect Window::title_bar() const {
   const int frame = framed ? kFramePx : 0;
