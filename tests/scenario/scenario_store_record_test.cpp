@@ -118,5 +118,67 @@ TEST_F(StoreRecordScenario, DrawingOfAMissingProjectIsShownAfterAWarning) {
   EXPECT_TRUE(Scenario::contains_text(scenario.screen_texts("start.txt"), " OLD-1   "));
 }
 
+TEST_F(StoreRecordScenario, TwoDrawingsWithTheSameKeyAreBothReachable) {
+  store::make_office(scenario,
+                     "DWGNAME,PROJECT,LOOKUP\nDM-100,DAM3,First copy\nDM-100,DAM3,Second copy\n",
+                     kProjects);
+  const ScenarioResult result = scenario.run(
+      std::string("text first.txt\n") + kRecordWindow + "key N\ntext second.txt\nkey Escape\n" + kQuit);
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  EXPECT_TRUE(Scenario::contains_text(scenario.screen_texts("first.txt"),
+                                      " First copy                    "));
+  EXPECT_TRUE(Scenario::contains_text(scenario.screen_texts("second.txt"),
+                                      " Second copy                   "));
+}
+
+TEST_F(StoreRecordScenario, CheckoutOfADeletedDrawingStartsAtTheFirstRecord) {
+  store::make_office(scenario, kDrawings, kProjects);
+  // Delete BR-002 (record 1) in a first run.
+  const ScenarioResult first =
+      scenario.run(std::string(kRecordWindow) + "key N\nkey D\nkey D\nkey Escape\n" + kQuit);
+  ASSERT_EQ(first.exit_code, 0) << first.output();
+  scenario.write_file("OFFICE.CIO",
+                      store::checkout_bytes("BRIDGE7", "BR-002", store::now_seconds() - 60, 1));
+  const ScenarioResult second = scenario.run(std::string("text start.txt\n") + kQuit);
+  ASSERT_EQ(second.exit_code, 0) << second.output();
+  EXPECT_TRUE(second.events("alert").empty());
+  EXPECT_TRUE(Scenario::contains_text(scenario.screen_texts("start.txt"), " BR-001  "));
+  // The entry stays as it was, still pending.
+  const std::string entry = scenario.read_file("OFFICE.CIO").value_or("");
+  ASSERT_EQ(entry.size(), 26u);
+  EXPECT_EQ(entry.substr(0, 18), std::string("BRIDGE7 \0BR-002  \0", 18));
+  EXPECT_NE(entry.substr(18, 4), std::string(4, '\xFF'));
+}
+
+TEST_F(StoreRecordScenario, LabelsAndValuesStandInTheirColumnsAndLines) {
+  store::make_office(scenario, kDrawings, kProjects);
+  const ScenarioResult result = scenario.run(std::string("text start.txt\n") + kQuit);
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  const std::vector<ScreenText> texts = scenario.screen_texts("start.txt");
+  auto find = [&](const std::string& wanted) {
+    for (const ScreenText& text : texts) {
+      if (text.text == wanted) return text;
+    }
+    ADD_FAILURE() << "not on screen: " << wanted;
+    return ScreenText{};
+  };
+  const ScreenText drawing_label = find("DWG File : ");
+  const ScreenText lookup_label = find("Lookup Name     :");
+  const ScreenText lookup_value = find(" Location and survey           ");
+  const ScreenText path_label = find("Drawing Path    :");
+  const ScreenText project_label = find("Project  : ");
+  EXPECT_EQ(lookup_label.x, drawing_label.x);
+  EXPECT_EQ(path_label.x, drawing_label.x);
+  const int pitch = lookup_label.y - drawing_label.y;  // one line
+  EXPECT_GT(pitch, 5);
+  EXPECT_EQ(path_label.y, drawing_label.y + 13 * pitch);  // line 15 against line 2
+  EXPECT_EQ(lookup_value.y, lookup_label.y);
+  const int char_width = (project_label.x - drawing_label.x) / 25;
+  EXPECT_EQ(project_label.x, drawing_label.x + 25 * char_width);
+  EXPECT_EQ(lookup_value.x, drawing_label.x + 17 * char_width);
+  EXPECT_EQ(lookup_label.colour, 15);  // HC
+  EXPECT_EQ(lookup_value.colour, 10);  // DC
+}
+
 }  // namespace
 }  // namespace tessary::scenario
