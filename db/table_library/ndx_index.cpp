@@ -73,17 +73,22 @@ class Index::Impl final : public OpenFile {
 
   // ---- pages and the cache ----
 
+  // The depth of the leaves stays known: it changes only with the root,
+  // and a new root resets it.
   void drop_cache() {
     cache_.clear();
     ++generation_;
-    tree_depth_ = -1;
   }
 
   // Reads the header page again; the caller holds a lock.
   Status reload_header() {
-    Page bytes {};
     FileStamp stamp;
     if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
+    return reload_header(stamp);
+  }
+
+  Status reload_header(const FileStamp& stamp) {
+    Page bytes {};
     if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) return Status::corrupt_index;
     IndexHeader header;
     if (Status status = decode_index_header(bytes, stamp.size, header); status != Status::ok) return status;
@@ -183,10 +188,12 @@ class Index::Impl final : public OpenFile {
     if (!holding_lock_ && !lock.held()) return Status::lock_failed;
     FileStamp stamp;
     if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
-    if (stamp != stamp_) drop_cache();
-    // Another station may have grown the tree: take root and page count
-    // from the file before changing anything.
-    if (Status status = reload_header(); status != Status::ok) return status;
+    // Another station may have changed the index since this handle last
+    // looked: read the header and every page this change touches from the
+    // file, under the lock. File stamps are not trusted here, since a
+    // network file system may cache them.
+    drop_cache();
+    if (Status status = reload_header(stamp); status != Status::ok) return status;
     std::uint32_t root = header_.root;
     std::uint32_t page_count = header_.page_count;
     writing_ = true;
@@ -207,10 +214,11 @@ class Index::Impl final : public OpenFile {
     writing_ = false;
     if (is_failure(result)) {
       drop_cache();
+      tree_depth_ = -1;
       stamp_ = FileStamp{};
     } else {
       ++generation_;
-      tree_depth_ = -1;
+      if (header_.root != root) tree_depth_ = -1;
       stamp_file(file_.get(), stamp_);
       checked_ms_ = coarse_clock_ms();
     }
