@@ -192,6 +192,8 @@ std::optional<Event> SdlBackend::wait_event(int timeout_ms) {
       sdl_->translation.translate(event, pending_);
       continue;
     }
+    sdl_->translation.flush(pending_);
+    if (!pending_.empty()) continue;
     if (timeout_ms != kWaitForever &&
         SDL_GetTicks64() - start >= static_cast<Uint64>(std::max(timeout_ms, 0))) {
       return std::nullopt;

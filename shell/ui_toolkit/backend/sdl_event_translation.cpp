@@ -1,6 +1,7 @@
 #include "shell/ui_toolkit/backend/sdl_event_translation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 
@@ -104,13 +105,11 @@ gfx::Point SdlEventTranslation::surface_point(int window_x, int window_y) const 
                     std::clamp(window_y / zoom_, 0, height_px_ - 1)};
 }
 
-void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key,
-                                        std::deque<Event>& out) const {
+void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key, std::deque<Event>& out) {
   const SDL_Keycode sym = key.keysym.sym;
   const Uint16 mod = key.keysym.mod;
-  // Only the left Alt key is Alt: the right one is AltGr on many keyboards,
-  // which types characters such as "@" and "\\".
   const bool alt = (mod & KMOD_LALT) != 0;
+  const bool right_alt = (mod & KMOD_RALT) != 0;
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   const bool shift = (mod & KMOD_SHIFT) != 0;
   Event event;
@@ -120,6 +119,13 @@ void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key,
     event = Event::key_press(*keypad);
   } else if (const auto letter = letter_or_digit(sym); letter && (alt || ctrl)) {
     event = Event::key_press(alt ? Key::alt_letter : Key::ctrl_letter, *letter);
+  } else if (letter && right_alt) {
+    // The right Alt key is AltGr on many keyboards, typing "@" or "\\": wait
+    // for the text it types to tell.
+    right_alt_key_ = Event::key_press(Key::alt_letter, *letter);
+    right_alt_key_->position = last_position_;
+    right_alt_key_->buttons = buttons_;
+    return;
   } else {
     return;  // a printable key: its character comes as text input
   }
@@ -128,9 +134,20 @@ void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key,
   out.push_back(event);
 }
 
-void SdlEventTranslation::translate_text(const char* utf8, std::deque<Event>& out) const {
+void SdlEventTranslation::translate_text(const char* utf8, std::deque<Event>& out) {
   // With Alt or Ctrl held the key event has already been given.
   if (SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) return;
+  if (right_alt_key_) {
+    // The key's own letter: right Alt is Alt. Anything else: AltGr typed it.
+    const Event held = *right_alt_key_;
+    right_alt_key_.reset();
+    const char letter = held.character;
+    if (utf8[0] != 0 && utf8[1] == 0 &&
+        std::toupper(static_cast<unsigned char>(utf8[0])) == static_cast<unsigned char>(letter)) {
+      out.push_back(held);
+      return;
+    }
+  }
   const auto* text = reinterpret_cast<const unsigned char*>(utf8);
   while (*text != 0) {
     const auto code_point = next_code_point(text);
@@ -144,7 +161,15 @@ void SdlEventTranslation::translate_text(const char* utf8, std::deque<Event>& ou
   }
 }
 
+void SdlEventTranslation::flush(std::deque<Event>& out) {
+  if (!right_alt_key_) return;
+  out.push_back(*right_alt_key_);
+  right_alt_key_.reset();
+}
+
 void SdlEventTranslation::translate(const SDL_Event& event, std::deque<Event>& out) {
+  // A held right-Alt key that typed nothing was an Alt key.
+  if (event.type != SDL_TEXTINPUT && event.type != SDL_KEYUP) flush(out);
   switch (event.type) {
     case SDL_QUIT: {
       Event quit;

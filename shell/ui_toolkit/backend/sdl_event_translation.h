@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <optional>
 
 #include "shell/ui_toolkit/event.h"
 
@@ -21,18 +22,23 @@ class SdlEventTranslation {
   // a typed text) to `out`.
   void translate(const SDL_Event& event, std::deque<Event>& out);
 
+  // Gives a key held back to see whether it types text (right Alt, which is
+  // AltGr on many keyboards); the backend calls it when no more input waits.
+  void flush(std::deque<Event>& out);
+
   gfx::Point last_position() const { return last_position_; }
 
  private:
   gfx::Point surface_point(int window_x, int window_y) const;
-  void translate_key(const SDL_KeyboardEvent& key, std::deque<Event>& out) const;
-  void translate_text(const char* utf8, std::deque<Event>& out) const;
+  void translate_key(const SDL_KeyboardEvent& key, std::deque<Event>& out);
+  void translate_text(const char* utf8, std::deque<Event>& out);
 
   int width_px_;
   int height_px_;
   int zoom_;
   gfx::Point last_position_{};
   unsigned buttons_ = 0;
+  std::optional<Event> right_alt_key_;
 };
 
 }  // namespace tessary::tk

@@ -67,7 +67,6 @@ TEST(SdlEventTranslation, PrintableKeysWaitForTheirTypedText) {
   translation.translate(key_down(SDLK_a), out);
   translation.translate(key_down(SDLK_SPACE), out);
   translation.translate(key_down(SDLK_KP_8, KMOD_NUM), out);  // Num Lock on: typed "8"
-  translation.translate(key_down(SDLK_q, KMOD_RALT), out);     // AltGr+Q types "@"
   EXPECT_TRUE(out.empty());
   // Typed text arrives as code page 437 bytes; characters outside it are dropped.
   translation.translate(text_input("a \xC3\xA9\xE2\x82\xAC" "Z"), out);  // a, blank, e acute, euro, Z
@@ -76,6 +75,33 @@ TEST(SdlEventTranslation, PrintableKeysWaitForTheirTypedText) {
   EXPECT_TRUE(out[1].is_character(' '));
   EXPECT_TRUE(out[2].is_character('\x82'));
   EXPECT_TRUE(out[3].is_character('Z'));
+}
+
+TEST(SdlEventTranslation, RightAltIsAltGrWhenItTypesAndAltOtherwise) {
+  SdlEventTranslation translation(640, 480, 1);
+  std::deque<Event> out;
+  // AltGr+Q types "@" on a German keyboard.
+  translation.translate(key_down(SDLK_q, KMOD_RALT), out);
+  EXPECT_TRUE(out.empty());
+  translation.translate(text_input("@"), out);
+  translation.flush(out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].is_character('@'));
+
+  // Right Alt+F on a US keyboard types its own letter, or nothing at all.
+  out.clear();
+  translation.translate(key_down(SDLK_f, KMOD_RALT), out);
+  translation.translate(text_input("f"), out);
+  translation.translate(key_down(SDLK_d, KMOD_RALT), out);
+  translation.flush(out);
+  translation.translate(key_down(SDLK_e, KMOD_RALT), out);
+  translation.translate(key_down(SDLK_ESCAPE), out);  // the next key gives it first
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].key, Key::alt_letter);
+  EXPECT_EQ(out[0].character, 'F');
+  EXPECT_EQ(out[1].character, 'D');
+  EXPECT_EQ(out[2].character, 'E');
+  EXPECT_EQ(out[3].key, Key::escape);
 }
 
 TEST(SdlEventTranslation, MousePositionsAreInSurfacePixelsAndStayOnTheSurface) {
