@@ -23,6 +23,9 @@ struct MenuItem {
   std::string text;
   char hot_key = 0;  // letter or digit; 0: the first letter or digit of the text
   Selectable selectable = Selectable::yes;
+  // Bar entries: the entry's width in character cells; 0 gives the text
+  // and a margin of one cell on each side.
+  int width_chars = 0;
 };
 
 class Menu {
@@ -39,6 +42,7 @@ class Menu {
   // Rewrites an item's text in place (shown the next time the menu is drawn).
   void set_text(int index, std::string_view text) { items_.at(index).text = std::string(text); }
   void set_selectable(int index, Selectable selectable) { items_.at(index).selectable = selectable; }
+  void set_width_chars(int index, int width_chars) { items_.at(index).width_chars = width_chars; }
   bool is_selectable(int index) const;
   // The item's hot key, upper case ('\0' when it has none).
   char hot_key(int index) const;

@@ -70,7 +70,9 @@ std::vector<gfx::Rect> menu_bar_entry_rects(const Painter& painter, const Menu& 
   std::vector<gfx::Rect> rects;
   int left = bar_rect.left + 4;
   for (int entry = 0; entry < bar.count(); ++entry) {
-    const int width = painter.text_width(bar.item(entry).text) + 2 * kEntryPaddingPx;
+    const MenuItem& item = bar.item(entry);
+    const int width = item.width_chars > 0 ? item.width_chars * painter.char_width()
+                                           : painter.text_width(item.text) + 2 * kEntryPaddingPx;
     rects.push_back(gfx::Rect{left, bar_rect.top + 1, left + width, bar_rect.bottom - 1});
     left += width;
   }
@@ -89,7 +91,8 @@ void paint_menu_bar(Painter& painter, const Menu& bar, const gfx::Rect& bar_rect
     const bool selectable = bar.is_selectable(entry);
     const int colour = !selectable ? theme.disabled_text : lit ? theme.selected_text : theme.menu_text;
     const int y = rects[entry].top + (rects[entry].height() - painter.char_height()) / 2;
-    painter.text_with_hot_key({rects[entry].left + kEntryPaddingPx, y}, bar.item(entry).text,
+    const int inset = bar.item(entry).width_chars > 0 ? painter.char_width() / 2 : kEntryPaddingPx;
+    painter.text_with_hot_key({rects[entry].left + inset, y}, bar.item(entry).text,
                               selectable ? bar.hot_key(entry) : 0, colour,
                               lit ? theme.selected_text : theme.hot_key_text, clipped);
   }

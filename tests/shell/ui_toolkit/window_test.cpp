@@ -109,13 +109,20 @@ TEST(WindowTest, RedrawControlsShowsARewrittenBarText) {
   Menu bar({{"Control", 'C'}, {"Functions", 'F'}, {"Tables", 'T'}});
   const int handle = toolkit->tk_window_create("A100", &bar, 200, 200);
   toolkit->tk_window_show(handle, 10, 10);
+  // Narrow titles, each three cells wide: "Fn" starts three cells after "Ct".
+  for (int entry = 0; entry < 3; ++entry) bar.set_width_chars(entry, 3);
   bar.set_text(0, "Ct");
   bar.set_text(1, "Fn");
   bar.set_text(2, "Tb");
   toolkit->tk_redraw_controls();
-  bool shown = false;
-  for (const gfx::TextRun& run : toolkit->surface().visible_text_runs()) shown |= run.text == "Fn";
-  EXPECT_TRUE(shown);
+  int ct = -1;
+  int fn = -1;
+  for (const gfx::TextRun& run : toolkit->surface().visible_text_runs()) {
+    if (run.text == "Ct") ct = run.origin.x;
+    if (run.text == "Fn") fn = run.origin.x;
+  }
+  ASSERT_GE(ct, 0);
+  EXPECT_EQ(fn - ct, 3 * toolkit->tk_char_width());
 }
 
 }  // namespace
