@@ -50,7 +50,8 @@ class Box {
 
   // Draws the box at x, y (-1 centres that axis), saving what it covers; a
   // box that would leave the screen is moved back onto it. Opening an open
-  // box redraws it where it is.
+  // box redraws it where it is. `painter` (the toolkit's) must outlive the
+  // open box: close it before the toolkit goes.
   void open(Painter& painter, int x, int y);
   // Restores the covered pixels.
   void close();
