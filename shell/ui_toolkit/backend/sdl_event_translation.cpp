@@ -106,6 +106,7 @@ gfx::Point SdlEventTranslation::surface_point(int window_x, int window_y) const 
 }
 
 void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key, std::deque<Event>& out) {
+  text_to_swallow_ = 0;
   const SDL_Keycode sym = key.keysym.sym;
   const Uint16 mod = key.keysym.mod;
   const bool alt = (mod & KMOD_LALT) != 0;
@@ -119,6 +120,8 @@ void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key, std::deque
     event = Event::key_press(*keypad);
   } else if (const auto letter = letter_or_digit(sym); letter && (alt || ctrl)) {
     event = Event::key_press(alt ? Key::alt_letter : Key::ctrl_letter, *letter);
+    // Some window systems also type the letter; that text is not a keystroke.
+    text_to_swallow_ = *letter;
   } else if (letter && right_alt) {
     // The right Alt key is AltGr on many keyboards, typing "@" or "\\": wait
     // for the text it types to tell.
@@ -135,15 +138,21 @@ void SdlEventTranslation::translate_key(const SDL_KeyboardEvent& key, std::deque
 }
 
 void SdlEventTranslation::translate_text(const char* utf8, std::deque<Event>& out) {
-  // With Alt or Ctrl held the key event has already been given.
-  if (SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) return;
+  // Whether the text is just `letter` (in either case), as a key types it.
+  auto is_letter = [&](char letter) {
+    return utf8[0] != 0 && utf8[1] == 0 &&
+           std::toupper(static_cast<unsigned char>(utf8[0])) == static_cast<unsigned char>(letter);
+  };
+  if (text_to_swallow_ != 0) {
+    const char letter = text_to_swallow_;
+    text_to_swallow_ = 0;
+    if (is_letter(letter)) return;  // the Alt or Ctrl key event was given
+  }
   if (right_alt_key_) {
     // The key's own letter: right Alt is Alt. Anything else: AltGr typed it.
     const Event held = *right_alt_key_;
     right_alt_key_.reset();
-    const char letter = held.character;
-    if (utf8[0] != 0 && utf8[1] == 0 &&
-        std::toupper(static_cast<unsigned char>(utf8[0])) == static_cast<unsigned char>(letter)) {
+    if (is_letter(held.character)) {
       out.push_back(held);
       return;
     }
@@ -168,8 +177,12 @@ void SdlEventTranslation::flush(std::deque<Event>& out) {
 }
 
 void SdlEventTranslation::translate(const SDL_Event& event, std::deque<Event>& out) {
-  // A held right-Alt key that typed nothing was an Alt key.
-  if (event.type != SDL_TEXTINPUT && event.type != SDL_KEYUP) flush(out);
+  // A held right-Alt key that typed nothing was an Alt key; text typed after
+  // another event is typed text.
+  if (event.type != SDL_TEXTINPUT && event.type != SDL_KEYUP) {
+    flush(out);
+    if (event.type != SDL_KEYDOWN) text_to_swallow_ = 0;
+  }
   switch (event.type) {
     case SDL_QUIT: {
       Event quit;

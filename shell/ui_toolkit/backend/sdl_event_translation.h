@@ -39,6 +39,7 @@ class SdlEventTranslation {
   gfx::Point last_position_{};
   unsigned buttons_ = 0;
   std::optional<Event> right_alt_key_;
+  char text_to_swallow_ = 0;  // letter of the last Alt or Ctrl key
 };
 
 }  // namespace tessary::tk

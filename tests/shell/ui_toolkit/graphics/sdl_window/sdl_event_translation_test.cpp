@@ -77,6 +77,21 @@ TEST(SdlEventTranslation, PrintableKeysWaitForTheirTypedText) {
   EXPECT_TRUE(out[3].is_character('Z'));
 }
 
+TEST(SdlEventTranslation, TextTypedByAnAltKeyIsNotTypedAgain) {
+  SdlEventTranslation translation(640, 480, 1);
+  std::deque<Event> out;
+  translation.translate(key_down(SDLK_f, KMOD_LALT), out);
+  translation.translate(text_input("f"), out);  // swallowed: Alt+F was given
+  translation.translate(text_input("f"), out);  // a second one is typed
+  translation.translate(key_down(SDLK_x, KMOD_LCTRL), out);
+  translation.translate(text_input("y"), out);  // not the key's letter: typed
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].key, Key::alt_letter);
+  EXPECT_TRUE(out[1].is_character('f'));
+  EXPECT_EQ(out[2].key, Key::ctrl_letter);
+  EXPECT_TRUE(out[3].is_character('y'));
+}
+
 TEST(SdlEventTranslation, RightAltIsAltGrWhenItTypesAndAltOtherwise) {
   SdlEventTranslation translation(640, 480, 1);
   std::deque<Event> out;
