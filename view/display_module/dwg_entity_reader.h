@@ -27,8 +27,8 @@ struct EntitySections {
 class EntityRunReader {
  public:
   EntityRunReader(std::span<const std::uint8_t> file, Version version, const EntitySections& sections,
-                  std::vector<std::string>& warnings)
-      : file_(file), version_(version), sections_(sections), warnings_(warnings) {}
+                  std::vector<std::string>& warnings, bool check_checksums = true)
+      : file_(file), version_(version), sections_(sections), warnings_(warnings), check_checksums_(check_checksums) {}
 
   // Reads the entity section into `list`.
   void read_entity_section(EntityList& list);
@@ -46,6 +46,7 @@ class EntityRunReader {
   Version version_;
   EntitySections sections_;
   std::vector<std::string>& warnings_;
+  bool check_checksums_ = true;
   // Bytes of records decoded so far. Block records may all point at one
   // definition; this budget keeps such a file from costing more than a
   // few readings of itself.
