@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "view/display_module/bounds_device.h"
 #include "view/display_module/clipping.h"
 #include "view/display_module/view_direction.h"
 
@@ -17,17 +18,31 @@ bool is_layer_zero(const dwg::Drawing& drawing, int index) {
 
 int usable_colour(int colour) { return colour >= 1 && colour <= 255 ? colour : 7; }
 
-// Moves the block's base point to the origin, scales, turns and places.
-Affine3 insert_placement(const dwg::Insert& insert, double elevation, Vector3 base, double column,
-                         double row) {
+// The insert without its array offset: where the block's base point goes
+// (`placing`, applied last) and how the block is scaled about it (`sizing`,
+// applied first). A copy of the array lies at placing * T(offset) * sizing.
+struct InsertPlacement {
+  Affine3 placing;
+  Affine3 sizing;
+};
+
+InsertPlacement insert_placement(const dwg::Insert& insert, double elevation, Vector3 base) {
   const Vector3 scale{std::isfinite(insert.scale.x) ? insert.scale.x : 1.0,
                       std::isfinite(insert.scale.y) ? insert.scale.y : 1.0,
                       std::isfinite(insert.scale.z) ? insert.scale.z : 1.0};
   const double rotation = std::isfinite(insert.rotation) ? insert.rotation : 0.0;
-  return Affine3::translation({insert.insertion.x, insert.insertion.y, elevation}) *
-         Affine3::rotation_z(rotation) *
-         Affine3::translation({column * insert.column_spacing, row * insert.row_spacing, 0.0}) *
-         Affine3::scaling(scale) * Affine3::translation(base * -1.0);
+  return {Affine3::translation({insert.insertion.x, insert.insertion.y, elevation}) * Affine3::rotation_z(rotation),
+          Affine3::scaling(scale) * Affine3::translation(base * -1.0)};
+}
+
+// `map` moved by `linear_of` applied to `offset`: map * T(offset) when
+// `linear_of` is map's own linear part.
+Affine3 shifted(Affine3 map, const Affine3& linear_of, Vector3 offset) {
+  const Vector3 shift = linear_of.apply_linear(offset);
+  map.m[0][3] += shift.x;
+  map.m[1][3] += shift.y;
+  map.m[2][3] += shift.z;
+  return map;
 }
 
 }  // namespace
@@ -47,14 +62,16 @@ Affine3 object_to_world(dwg::Point3 extrusion) {
 
 RenderPass::RenderPass(const dwg::Drawing& drawing, FontLibrary& fonts,
                        const DisplaySettings& settings, ExternalReferences* external_references,
-                       const RenderLimits& limits, RenderDevice& device, const ViewExtent& extent)
+                       const RenderLimits& limits, RenderDevice& device, const ViewExtent& extent,
+                       BlockBoxes* block_boxes)
     : drawing_(drawing),
       fonts_(fonts),
       settings_(settings),
       external_references_(external_references),
       limits_(limits),
       device_(&device),
-      extent_(extent.normalised()) {}
+      extent_(extent.normalised()),
+      block_boxes_(block_boxes) {}
 
 bool RenderPass::spend_budget() {
   if (result_.budget_exhausted) return false;
@@ -144,7 +161,7 @@ std::optional<EntityStyle> RenderPass::resolve(const dwg::Entity& entity, const 
   style.layer = {context.drawing, entity.layer};
   if (context.inherit_layer && is_layer_zero(*context.drawing, entity.layer)) style.layer = context.insert_layer;
   const dwg::Layer* layer = layer_of(style.layer);
-  if (layer != nullptr) {
+  if (layer != nullptr && !ignore_visibility_) {
     if (layer->colour < 0) return std::nullopt;  // off
     if ((layer->flags & dwg::layer_flag_frozen) != 0 && !layer->display_thaw) return std::nullopt;
     if (viewport_frozen_ != nullptr && style.layer.drawing == &drawing_ &&
@@ -272,12 +289,24 @@ void RenderPass::draw_insert(const dwg::EntityList& list, std::size_t position,
     const int columns = std::max<int>(1, insert.columns);
     const int rows = std::max<int>(1, insert.rows);
     const Vector3 base = to_vector(block.base);
+    // Copies wholly outside the view are left out (not while measuring).
+    const BlockBox* box = nullptr;
+    if (block_boxes_ != nullptr && device_->drawing_units_per_step() > 0.0) {
+      box = &block_box(drawing, insert.block);
+      if (!box->known) box = nullptr;
+    }
+    const InsertPlacement parts = insert_placement(insert, entity.elevation, base);
+    const Affine3 placing = ocs * parts.placing;
+    const Affine3 first_copy = placing * parts.sizing;
+    const Affine3 view_placing = context.to_view * placing;
+    const Affine3 first_copy_in_view = view_placing * parts.sizing;
     for (int row = 0; row < rows && !result_.budget_exhausted; ++row) {
       for (int column = 0; column < columns; ++column) {
         // Every copy costs, so that a huge array of an empty block ends too.
         if ((row > 0 || column > 0) && !spend_budget()) break;
-        const Affine3 placement = ocs * insert_placement(insert, entity.elevation, base, column, row);
-        draw_block(insert.block, placement, entity, style, context);
+        const Vector3 offset{column * insert.column_spacing, row * insert.row_spacing, 0.0};
+        if (box != nullptr && box_outside_view(*box, shifted(first_copy_in_view, view_placing, offset))) continue;
+        draw_block(insert.block, shifted(first_copy, placing, offset), entity, style, context);
       }
     }
   } else {
@@ -293,6 +322,64 @@ void RenderPass::draw_insert(const dwg::EntityList& list, std::size_t position,
     if (attribute.type != dwg::EntityType::attribute) continue;
     draw_entity(list, position + i, attributes);
   }
+}
+
+const BlockBox& RenderPass::block_box(const dwg::Drawing& drawing, int block_index) {
+  const auto key = std::make_pair(&drawing, block_index);
+  auto found = block_boxes_->find(key);
+  if (found != block_boxes_->end()) return found->second;
+  BlockBox box;
+  // Two measuring passes over the definition: one for x and y, one that
+  // lays z along x.
+  RenderLimits limits = limits_;
+  limits.entity_budget = 100'000;
+  dwg::Entity entity;
+  EntityStyle style;
+  BlockContext context;
+  context.drawing = &drawing;
+  Affine3 z_as_x;
+  z_as_x.m[0][0] = 0.0;
+  z_as_x.m[0][2] = 1.0;
+  z_as_x.m[1][1] = 0.0;
+  Bounds2 flat;
+  Bounds2 depth;
+  bool complete = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    BoundsDevice bounds;
+    RenderPass measure(drawing_, fonts_, settings_, external_references_, limits, bounds, extent_, nullptr);
+    measure.ignore_visibility_ = true;
+    context.to_view = pass == 0 ? Affine3::identity() : z_as_x;
+    measure.draw_block(block_index, Affine3::identity(), entity, style, context);
+    complete = complete && !measure.result().budget_exhausted && measure.result().entities_skipped == 0;
+    (pass == 0 ? flat : depth) = bounds.bounds();
+  }
+  box.known = complete;
+  box.empty = flat.empty();
+  if (!box.empty) {
+    // Room for fonts that differ between draws (true fonts on or off).
+    const double pad_x = 0.25 * flat.width() + 1e-9;
+    const double pad_y = 0.25 * flat.height() + 1e-9;
+    const double pad_z = 0.25 * depth.width() + 1e-9;
+    box.low = {flat.xmin - pad_x, flat.ymin - pad_y, depth.empty() ? 0.0 : depth.xmin - pad_z};
+    box.high = {flat.xmax + pad_x, flat.ymax + pad_y, depth.empty() ? 0.0 : depth.xmax + pad_z};
+  }
+  return block_boxes_->emplace(key, box).first->second;
+}
+
+bool RenderPass::box_outside_view(const BlockBox& box, const Affine3& to_view) const {
+  if (box.empty) return true;
+  const Vector3 centre = (box.low + box.high) * 0.5;
+  const Vector3 half = (box.high - box.low) * 0.5;
+  const Vector2 c = to_view.apply_xy(centre);
+  const double reach_x = std::abs(to_view.m[0][0]) * half.x + std::abs(to_view.m[0][1]) * half.y +
+                         std::abs(to_view.m[0][2]) * half.z;
+  const double reach_y = std::abs(to_view.m[1][0]) * half.x + std::abs(to_view.m[1][1]) * half.y +
+                         std::abs(to_view.m[1][2]) * half.z;
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(reach_x) || !std::isfinite(reach_y)) {
+    return false;
+  }
+  return c.x + reach_x < extent_.xmin || c.x - reach_x > extent_.xmin + extent_.width ||
+         c.y + reach_y < extent_.ymin || c.y - reach_y > extent_.ymin + extent_.height;
 }
 
 void RenderPass::draw_dimension(const dwg::EntityList& list, const dwg::Entity& entity,

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "view/display_module/block_box.h"
 #include "view/display_module/display_settings.h"
 #include "view/display_module/drawing_model.h"
 #include "view/display_module/font_library.h"
@@ -53,9 +54,11 @@ struct EntityStyle {
 
 class RenderPass {
  public:
+  // `block_boxes` (may be nullptr: no culling of inserts) keeps the measured
+  // blocks from one draw to the next.
   RenderPass(const dwg::Drawing& drawing, FontLibrary& fonts, const DisplaySettings& settings,
              ExternalReferences* external_references, const RenderLimits& limits,
-             RenderDevice& device, const ViewExtent& extent);
+             RenderDevice& device, const ViewExtent& extent, BlockBoxes* block_boxes = nullptr);
   RenderPass(const RenderPass&) = delete;
   RenderPass& operator=(const RenderPass&) = delete;
 
@@ -81,6 +84,8 @@ class RenderPass {
                    const EntityStyle& style, const BlockContext& context);
   void draw_block(int block_index, const Affine3& placement, const dwg::Entity& entity,
                   const EntityStyle& style, const BlockContext& context);
+  const BlockBox& block_box(const dwg::Drawing& drawing, int block_index);
+  bool box_outside_view(const BlockBox& box, const Affine3& to_view) const;
   void draw_dimension(const dwg::EntityList& list, const dwg::Entity& entity,
                       const EntityStyle& style, const BlockContext& context);
 
@@ -137,6 +142,9 @@ class RenderPass {
   // Reused for the points of circles, arcs and text strokes (never across a
   // nested draw), so that drawing them does not allocate.
   std::vector<Vector3> scratch_points_;
+  BlockBoxes* block_boxes_ = nullptr;
+  // Measuring passes draw everything, whatever layer it is on.
+  bool ignore_visibility_ = false;
   std::map<std::pair<const dwg::Drawing*, int>, TextFonts> style_fonts_;
 };
 

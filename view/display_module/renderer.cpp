@@ -72,7 +72,7 @@ Vector3 Renderer::header_direction() const {
 RenderResult Renderer::draw(RenderDevice& device, const ViewProjection& projection,
                             const ViewExtent& extent) {
   device.set_view_extent(extent);
-  RenderPass pass(drawing_, fonts_, settings_, external_references_, limits_, device, extent);
+  RenderPass pass(drawing_, fonts_, settings_, external_references_, limits_, device, extent, &block_boxes_);
   const Affine3 to_view = projection.as_affine();
   if (shows_paper_space()) {
     pass.draw_space(true, to_view);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/dos_path.h"
+#include "view/display_module/block_box.h"
 #include "view/display_module/display_settings.h"
 #include "view/display_module/drawing_model.h"
 #include "view/display_module/font_library.h"
@@ -95,6 +96,9 @@ class Renderer {
   const DisplaySettings& settings_;
   ExternalReferences* external_references_;
   RenderLimits limits_;
+  // The boxes of blocks measured so far (in their own coordinates, whatever
+  // their layers' state), kept from draw to draw.
+  BlockBoxes block_boxes_;
 };
 
 }  // namespace tessary::display_module

@@ -406,3 +406,36 @@ TEST(RenderPoints, PointModesGiveTheirMarks) {
 
 }  // namespace
 }  // namespace tessary::display_module
+
+namespace tessary::display_module {
+namespace {
+
+TEST(RenderInserts, CopiesOutsideTheViewAreLeftOut) {
+  dwg::Drawing drawing = testing::empty_drawing();
+  const std::int16_t block = testing::test_block(drawing, "TICK");
+  testing::add_line(drawing.blocks[static_cast<std::size_t>(block)].entities, {0, 0, 0}, {1, 0, 0});
+  dwg::Insert insert;
+  insert.block = block;
+  insert.columns = 1000;
+  insert.rows = 1000;
+  insert.column_spacing = 10;
+  insert.row_spacing = 10;
+  testing::add_insert(drawing.entities, insert);
+  FontLibrary fonts;
+  DisplaySettings settings;
+  Renderer renderer(drawing, fonts, settings);
+  // Columns and rows 0, 10 and 20 reach into the view; the copy at 20 only
+  // partly.
+  testing::RecordingDevice device;
+  renderer.draw(device, ViewProjection(), ViewExtent{-1, -1, 21.5, 22});
+  EXPECT_EQ(device.lines.size(), 9u);
+  // Turned a quarter, the copies run up and to the left.
+  drawing.entities.inserts[0].rotation = kPi / 2;
+  Renderer turned(drawing, fonts, settings);
+  testing::RecordingDevice turned_device;
+  turned.draw(turned_device, ViewProjection(), ViewExtent{-21, -1, 22, 22});
+  EXPECT_EQ(turned_device.lines.size(), 9u);
+}
+
+}  // namespace
+}  // namespace tessary::display_module
