@@ -101,6 +101,25 @@ TEST(FormTest, UnavailableButtonAndShownOnlyFieldIgnoreTheMouse) {
   EXPECT_EQ(record.form.text(1), "GROUNDZ     ");
 }
 
+TEST(FormTest, MouseTogglesCheckBoxesStepsChoicesAndPlacesTheCursor) {
+  auto at = [](gfx::Rect box, int dx, int dy) {
+    return std::to_string(20 + box.left + dx) + " " + std::to_string(20 + box.top + dy) + "\n";
+  };
+  // Check box twice and once more; choice: left click on, right click back
+  // twice (wrapping); a click in the second description line, typing.
+  auto toolkit = headless("click " + at({100, 170, 200, 190}, 5, 5) + "click " + at({100, 170, 200, 190}, 5, 5) +
+                          "click " + at({100, 170, 200, 190}, 5, 5) + "click " + at({100, 200, 230, 220}, 60, 5) +
+                          "rclick " + at({100, 200, 230, 220}, 60, 5) + "rclick " + at({100, 200, 230, 220}, 60, 5) +
+                          "click " + at({100, 120, 190, 157}, 3, 30) + "type Z\nkey Escape\n");
+  RecordForm record;
+  toolkit->tk_box_open(record.form, 20, 20);
+  EXPECT_EQ(toolkit->tk_run_form(record.form), -1);
+  EXPECT_TRUE(record.form.checked(3));
+  EXPECT_EQ(record.form.choice(4), 1);
+  EXPECT_EQ(record.form.line(2, 0), "");
+  EXPECT_EQ(record.form.line(2, 1), "Z");
+}
+
 TEST(FormTest, OversizedFormIsKeptOnTheScreen) {
   // The record edit dialog reaches 467 pixels down from (20, 20).
   auto toolkit = headless("");
