@@ -345,8 +345,8 @@ Drawing pump_house_section(std::string_view number) {
 
   b.style.layer = l.text;
   const auto style = static_cast<std::uint8_t>(office.romans);
-  centred_text(b, {2500, -1200}, 180, "PUMP P-1", style);
-  centred_text(b, {6500, -1200}, 180, "PUMP P-2", style);
+  centred_text(b, {2500, -700}, 180, "PUMP P-1", style);
+  centred_text(b, {6500, -700}, 180, "PUMP P-2", style);
   b.text({12700, -1300}, 150, "DN200 RISING MAIN TO RESERVOIR");
   b.text({10500, 150}, 150, "%%p0.000");
   TextData level;
