@@ -197,5 +197,15 @@ TEST_F(RecordWindowTest, ReadableWalletIsDrawnInsteadOfNotAvailable) {
   EXPECT_FALSE(on_screen("Not Available."));
 }
 
+TEST_F(RecordWindowTest, TitleBarClickMovesAndKeepsTheLoopAClickElsewhereLeaves) {
+  // The window stands at (10, 40); its title bar is its top strip.
+  start("click 200 45\nkey Enter\nkey N\nclick 630 470\n");
+  const gfx::Rect title_bar = toolkit->tk_window_rect(window->handle(), 1);
+  ASSERT_TRUE(title_bar.contains({200, 45})) << title_bar.top << " " << title_bar.bottom;
+  ASSERT_EQ(toolkit->tk_top_window(gfx::Point{630, 470}), 0);
+  run_window();  // returns after the click on the desktop, without Escape
+  EXPECT_EQ(rig.store.current_record_number(), 1);  // Next ran after the move
+}
+
 }  // namespace
 }  // namespace tessary::record
