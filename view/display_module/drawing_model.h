@@ -12,6 +12,10 @@
 //
 // Coordinates are in the entity's object coordinate system as stored in the
 // file; where a point is stored as 2D its z is the entity's elevation.
+//
+// Table indexes (layer, linetype, style, block) are kept as the file stores
+// them: in a damaged file they can lie outside their table, so users check
+// them before indexing.
 #pragma once
 
 #include <array>

@@ -22,7 +22,7 @@ class TableFieldReader {
 
   template <class T>
   void value(T& v) {
-    if (reader_.remaining() < sizeof(T)) return;
+    if (!fits(sizeof(T))) return;
     if constexpr (std::is_same_v<T, double>) {
       v = reader_.f64();
     } else if constexpr (std::is_same_v<T, std::uint8_t>) {
@@ -45,7 +45,7 @@ class TableFieldReader {
     value(v.z);
   }
   void text(std::string& v, std::size_t length) {
-    if (reader_.remaining() < length) return;
+    if (!fits(length)) return;
     v = reader_.fixed_text(length);
   }
   void rest(std::vector<std::uint8_t>& body) {
@@ -54,8 +54,14 @@ class TableFieldReader {
   }
 
  private:
+  // Once a field does not fit, neither do the ones after it.
+  bool fits(std::size_t length) {
+    if (reader_.remaining() < length) ended_ = true;
+    return !ended_;
+  }
   ByteReader reader_;
   Version version_;
+  bool ended_ = false;
 };
 
 class TableFieldWriter {
