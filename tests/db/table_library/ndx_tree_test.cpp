@@ -118,7 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TreeCase{1, 30, 5, 10, 10}, TreeCase{2, 500, 40, 400, 250},
                       TreeCase{3, 3000, 300, 3000, 1500}, TreeCase{4, 3000, 2, 3, 2900},
                       TreeCase{5, 6000, 100, 1000, 6000}, TreeCase{11, 5000, 20, 5000, 0},
-                      TreeCase{12, 2000, 1, 1, 1000}));
+                      TreeCase{12, 2000, 1, 1, 1000}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) {
+      return "seed" + std::to_string(info.param.seed) + "_" + std::to_string(info.param.inserts) + "inserts_" +
+             std::to_string(info.param.removals) + "removals";
+    });
 
 TEST(Tree, AscendingAndDescendingInsertsStayWellFormed) {
   for (bool ascending : {true, false}) {
