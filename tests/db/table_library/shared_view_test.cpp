@@ -1,0 +1,84 @@
+// Two handles on one database, as two stations: what one writes the other
+// sees, although both cache pages and rows.
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "db/table_library/dbf_table.h"
+#include "db/table_library/ndx_index.h"
+#include "db/table_library/table_layouts.h"
+#include "db/table_library/table_library.h"
+#include "db/table_library/test_directory.h"
+
+namespace tessary::dbase {
+namespace {
+
+void let_caches_expire() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+
+TEST(SharedView, IndexChangesOfOneStationReachTheOther) {
+  testing::TestDirectory directory;
+  TableLibrary library;
+  auto created = library.create_index(directory / "S.NDX", drawing_index_spec());
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(created.index->add_key(drawing_key("P", "D" + std::to_string(i * 2)), i + 1), Status::ok);
+  }
+  TableLibrary other_library;
+  auto other = other_library.open_index(directory / "S.NDX");
+  ASSERT_EQ(other.status, Status::ok);
+  ASSERT_EQ(other.index->find_key(drawing_key("P", "D10"), 6, FindMode::exact), Status::ok);  // cached now
+
+  // Enough keys to split pages under the other station's cached view.
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(created.index->add_key(drawing_key("P", "D" + std::to_string(i * 2 + 1)), 101 + i), Status::ok);
+  }
+  ASSERT_EQ(created.index->remove_key(drawing_key("P", "D12"), 7), Status::ok);
+  let_caches_expire();
+  EXPECT_EQ(other.index->find_key(drawing_key("P", "D11"), 106, FindMode::exact), Status::ok);
+  EXPECT_EQ(other.index->find_key(drawing_key("P", "D12"), 7, FindMode::exact), Status::not_found);
+  int entries = 0;
+  for (Status step = other.index->first_entry(); step == Status::ok || entries == 0; step = other.index->next_entry()) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 199);
+
+  // And the other way round: its change lands in the first station's tree.
+  ASSERT_EQ(other.index->add_key(drawing_key("P", "D12"), 300), Status::ok);
+  let_caches_expire();
+  EXPECT_EQ(created.index->find_key(drawing_key("P", "D12"), 300, FindMode::exact), Status::ok);
+}
+
+TEST(SharedView, RowsAppendedAndChangedByOneStationReachTheOther) {
+  testing::TestDirectory directory;
+  TableLibrary library;
+  auto created = library.create_table(directory / "S.DBF", drawing_table_layout());
+  auto append = [&](Table& table, const std::string& name) {
+    table.clear_write_buffer();
+    table.put_field(drawing_field::drawing_name, name);
+    return table.write_row(0, WriteMode::append).record_number;
+  };
+  for (int i = 0; i < 10; ++i) append(*created.table, "D" + std::to_string(i));
+  TableLibrary other_library;
+  auto other = other_library.open_table(directory / "S.DBF");
+  ASSERT_EQ(other.table->read_row(1), Status::ok);
+  ASSERT_EQ(other.table->read_row(2), Status::ok);  // a block of rows is cached now
+
+  EXPECT_EQ(append(*created.table, "NEW"), 11);
+  created.table->put_field(drawing_field::drawing_name, "CHANGED");
+  ASSERT_EQ(created.table->write_row(3, WriteMode::overwrite).status, Status::ok);
+  ASSERT_EQ(created.table->mark_deleted(4), Status::ok);
+  let_caches_expire();
+  EXPECT_EQ(other.table->record_count().count, 11);
+  ASSERT_EQ(other.table->read_row(3), Status::ok);
+  EXPECT_EQ(other.table->field_view(drawing_field::drawing_name), "CHANGED ");
+  EXPECT_EQ(other.table->read_row(4), Status::deleted);
+  ASSERT_EQ(other.table->read_row(11), Status::ok);
+  EXPECT_EQ(other.table->field_view(drawing_field::drawing_name), "NEW     ");
+  // Appends of the two stations interleave without losing a row.
+  EXPECT_EQ(append(*other.table, "OTHER"), 12);
+  EXPECT_EQ(append(*created.table, "MINE"), 13);
+}
+
+}  // namespace
+}  // namespace tessary::dbase
