@@ -130,7 +130,7 @@ void BM_TenThousandNextSteps(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenAndPosition)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TenThousandNextSteps)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenThousandNextSteps)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -125,7 +125,9 @@ int RecordStore::read_record(std::int32_t record_number) {
   if (read == Status::deleted) return -1;
   if (read != Status::ok) stop(read, DatabaseContext::record_read);
 
-  DrawingRecord record;
+  // The row is read into the spare record, whose texts keep their storage
+  // from earlier reads, and then swapped in.
+  DrawingRecord& record = spare_record_;
   auto text = [&](int field, std::string& into, DatabaseContext context) {
     const Status status = drawing_table_->get_field(field, into);
     if (status != Status::ok) stop(status, context);
@@ -149,7 +151,7 @@ int RecordStore::read_record(std::int32_t record_number) {
   }
   text(dbase::drawing_field::notes, record.notes, DatabaseContext::record_read);
   text(dbase::drawing_field::path, record.path, DatabaseContext::record_read);
-  current_ = std::move(record);
+  std::swap(current_, record);
 
   look_up_project(current_.project);
 

@@ -145,6 +145,7 @@ class RecordStore {
   bool open_ = false;
 
   DrawingRecord current_;
+  DrawingRecord spare_record_;
   std::int32_t current_record_number_ = 0;
   std::string key_text_;
   std::int32_t record_count_ = 0;
