@@ -159,7 +159,10 @@ class Table::Impl final : public OpenFile {
     if (mode == WriteMode::append) {
       ScopedLock lock(holding_lock_ ? -1 : file_.get(), whole_file_range(), LockKind::exclusive);
       if (!holding_lock_ && !lock.held()) return {Status::lock_failed, 0};
-      if (Status status = refresh_header(); status != Status::ok) return {status, 0};
+      // Under a held lock the count read at its first append stays right.
+      if (!(holding_lock_ && held_count_fresh_)) {
+        if (Status status = refresh_header(); status != Status::ok) return {status, 0};
+      }
       if (count_ == INT32_MAX) return {Status::write_failed, 0};
       std::int32_t added = count_ + 1;
       // Record first (over the old end byte), the end byte after it, the
@@ -176,6 +179,7 @@ class Table::Impl final : public OpenFile {
       last_update_ = today;
       changed_ = true;
       block_rows_ = 0;
+      held_count_fresh_ = holding_lock_;
       return {Status::ok, added};
     }
     ScopedLock lock(holding_lock_ ? -1 : file_.get(), record_range(record_number), LockKind::exclusive);
@@ -209,12 +213,14 @@ class Table::Impl final : public OpenFile {
     if (holding_lock_) return Status::ok;
     if (!lock_range(file_.get(), whole_file_range(), LockKind::exclusive, LockWait::wait)) return Status::lock_failed;
     holding_lock_ = true;
+    held_count_fresh_ = false;
     return Status::ok;
   }
 
   void release_file_lock() {
     if (holding_lock_ && file_.valid()) unlock_range(file_.get(), whole_file_range());
     holding_lock_ = false;
+    held_count_fresh_ = false;
   }
 
   std::shared_ptr<LibraryState> state_;
@@ -225,6 +231,7 @@ class Table::Impl final : public OpenFile {
   Date last_update_;
   bool changed_ = false;
   bool holding_lock_ = false;
+  bool held_count_fresh_ = false;  // count read since the held lock was taken
 
   std::vector<char> read_buffer_;
   std::int32_t read_record_ = 0;

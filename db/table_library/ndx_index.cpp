@@ -154,6 +154,8 @@ class Index::Impl final : public OpenFile {
   // ---- running operations ----
 
   Status begin_read() {
+    // While this handle holds the file lock nobody else changes the file.
+    if (holding_lock_ && held_view_fresh_) return Status::ok;
     if (cache_.size() > max_cached_pages) drop_cache();
     std::int64_t now = coarse_clock_ms();
     if (now - checked_ms_ < cache_trust_ms) return Status::ok;
@@ -186,14 +188,17 @@ class Index::Impl final : public OpenFile {
     if (!file_.writable()) return Status::write_failed;
     ScopedLock lock(holding_lock_ ? -1 : file_.get(), whole_file_range(), LockKind::exclusive);
     if (!holding_lock_ && !lock.held()) return Status::lock_failed;
-    FileStamp stamp;
-    if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
     // Another station may have changed the index since this handle last
     // looked: read the header and every page this change touches from the
     // file, under the lock. File stamps are not trusted here, since a
-    // network file system may cache them.
-    drop_cache();
-    if (Status status = reload_header(stamp); status != Status::ok) return status;
+    // network file system may cache them. A held file lock keeps the view
+    // of its first change.
+    if (!(holding_lock_ && held_view_fresh_)) {
+      FileStamp stamp;
+      if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
+      drop_cache();
+      if (Status status = reload_header(stamp); status != Status::ok) return status;
+    }
     std::uint32_t root = header_.root;
     std::uint32_t page_count = header_.page_count;
     writing_ = true;
@@ -216,11 +221,15 @@ class Index::Impl final : public OpenFile {
       drop_cache();
       tree_depth_ = -1;
       stamp_ = FileStamp{};
+      held_view_fresh_ = false;
     } else {
       ++generation_;
       if (header_.root != root) tree_depth_ = -1;
-      stamp_file(file_.get(), stamp_);
-      checked_ms_ = coarse_clock_ms();
+      held_view_fresh_ = holding_lock_;
+      if (!holding_lock_) {
+        stamp_file(file_.get(), stamp_);
+        checked_ms_ = coarse_clock_ms();
+      }
     }
     return result;
   }
@@ -691,12 +700,18 @@ class Index::Impl final : public OpenFile {
     if (holding_lock_) return Status::ok;
     if (!lock_range(file_.get(), whole_file_range(), LockKind::exclusive, LockWait::wait)) return Status::lock_failed;
     holding_lock_ = true;
+    held_view_fresh_ = false;
     return Status::ok;
   }
 
   void release_file_lock() {
-    if (holding_lock_ && file_.valid()) unlock_range(file_.get(), whole_file_range());
+    if (holding_lock_ && file_.valid()) {
+      stamp_file(file_.get(), stamp_);
+      checked_ms_ = coarse_clock_ms();
+      unlock_range(file_.get(), whole_file_range());
+    }
     holding_lock_ = false;
+    held_view_fresh_ = false;
   }
 
   std::shared_ptr<LibraryState> state_;
@@ -710,6 +725,7 @@ class Index::Impl final : public OpenFile {
   int tree_depth_ = -1;
   bool writing_ = false;
   bool holding_lock_ = false;
+  bool held_view_fresh_ = false;  // pages and header read since the held lock was taken
 
   std::vector<PathStep> cursor_;
   std::string position_key_;

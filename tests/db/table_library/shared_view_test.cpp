@@ -4,9 +4,14 @@
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "db/table_library/dbf_table.h"
+#include "db/table_library/file_lock.h"
+#include "db/table_library/ndx_check.h"
 #include "db/table_library/ndx_index.h"
 #include "db/table_library/table_layouts.h"
 #include "db/table_library/table_library.h"
@@ -78,6 +83,61 @@ TEST(SharedView, RowsAppendedAndChangedByOneStationReachTheOther) {
   // Appends of the two stations interleave without losing a row.
   EXPECT_EQ(append(*other.table, "OTHER"), 12);
   EXPECT_EQ(append(*created.table, "MINE"), 13);
+}
+
+}  // namespace
+}  // namespace tessary::dbase
+
+namespace tessary::dbase {
+namespace {
+
+bool other_station_can_lock(const std::filesystem::path& path, LockRange range) {
+  int fd = ::open(path.c_str(), O_RDWR);
+  bool locked = lock_range(fd, range, LockKind::exclusive, LockWait::try_once);
+  ::close(fd);  // closing the description drops its lock
+  return locked;
+}
+
+TEST(SharedView, HeldLocksKeepOtherStationsOutUntilReleased) {
+  testing::TestDirectory directory;
+  const auto base = directory / "BULK";
+  TableLibrary library;
+  ASSERT_EQ(create_drawing_database(library, base), Status::ok);
+  auto table = library.open_table(database_file(base, drawing_table_extension));
+  auto index = library.open_index(database_file(base, drawing_index_extension));
+  const auto table_path = database_file(base, drawing_table_extension);
+  const auto index_path = database_file(base, drawing_index_extension);
+  EXPECT_TRUE(other_station_can_lock(table_path, record_range(1)));
+
+  ASSERT_EQ(table.table->hold_file_lock(), Status::ok);
+  ASSERT_EQ(index.index->hold_file_lock(), Status::ok);
+  for (int i = 0; i < 500; ++i) {
+    table.table->clear_write_buffer();
+    table.table->put_field(drawing_field::drawing_name, "D" + std::to_string(i * 37 % 500));
+    WriteResult written = table.table->write_row(0, WriteMode::append);
+    ASSERT_EQ(written.record_number, i + 1);
+    ASSERT_EQ(index.index->add_key(drawing_key("", "D" + std::to_string(i * 37 % 500)), written.record_number),
+              Status::ok);
+    if (i == 250) {
+      // Another station is kept out of records, of the whole file and of the index.
+      EXPECT_FALSE(other_station_can_lock(table_path, record_range(7)));
+      EXPECT_FALSE(other_station_can_lock(table_path, whole_file_range()));
+      EXPECT_FALSE(other_station_can_lock(index_path, whole_file_range()));
+      // The data bytes themselves are never locked.
+      EXPECT_TRUE(other_station_can_lock(table_path, LockRange{0, 1000}));
+    }
+  }
+  table.table->release_file_lock();
+  index.index->release_file_lock();
+  EXPECT_TRUE(other_station_can_lock(table_path, whole_file_range()));
+  EXPECT_TRUE(other_station_can_lock(index_path, whole_file_range()));
+
+  IndexCheckReport report = check_index_file(index_path);
+  EXPECT_TRUE(report.passed());
+  EXPECT_EQ(report.entries.size(), 500u);
+  TableLibrary other_library;
+  auto other = other_library.open_table(table_path);
+  EXPECT_EQ(other.table->record_count().count, 500);
 }
 
 }  // namespace
