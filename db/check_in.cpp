@@ -68,6 +68,15 @@ std::int32_t CheckIn::check_in(bool ask) {
   const dbase::CountResult rows = table->record_count();
   if (rows.status != dbase::Status::ok || record_number < 1 || record_number > rows.count) return -1;
   if (store_.read_record(record_number) == -1) return -1;
+  // The row must still be the drawing that was handed over; a row that now
+  // holds another drawing (the table was rebuilt since) must not receive its
+  // time. It is treated like a deleted row: the entry stays.
+  const DrawingRecord& record = store_.current_record();
+  if (pad_to_width(record.project, kProjectNameWidth) != pad_to_width(entry->project, kProjectNameWidth) ||
+      pad_to_width(record.drawing_name, kDrawingNameWidth) !=
+          pad_to_width(entry->drawing_name, kDrawingNameWidth)) {
+    return -1;
+  }
 
   if (ask) {
     char first_line[96];

@@ -33,7 +33,7 @@ class CheckIn final : public StartRecordSource {
 
   // Checks in a pending check-out, asking the user first when `ask`. Returns
   // the record number to position on, or -1 (no check-out file, or its record
-  // is marked deleted or no longer in the table).
+  // is marked deleted, no longer in the table, or holds another drawing).
   std::int32_t check_in(bool ask);
 
   // The drawing last handed over: fills the buffers and returns its record

@@ -102,6 +102,16 @@ TEST_F(CheckInTest, CheckoutOfADeletedOrVanishedRowStartsAtTheFirstRecord) {
   }
 }
 
+TEST_F(CheckInTest, RowHoldingAnotherDrawingReceivesNoTime) {
+  testing::write_checkout(office, {"DAM     ", "D999    ", kCheckoutTime, 1});
+  rig.clock.set(kCheckoutTime + 3600);
+  rig.store.open_and_position();
+  EXPECT_EQ(rig.store.current_record_number(), 2);  // the first record
+  EXPECT_TRUE(rig.alert.questions.empty());
+  EXPECT_TRUE(checkout_file()->pending());
+  EXPECT_EQ(stored(1).hours, 0);
+}
+
 TEST_F(CheckInTest, AddsTheElapsedTimeWithCarries) {
   struct Case {
     std::int32_t record_number;
@@ -116,7 +126,9 @@ TEST_F(CheckInTest, AddsTheElapsedTimeWithCarries) {
     TempOffice case_office;
     case_office.create(kDrawings, kProjects);
     StoreRig case_rig(case_office);
-    CheckoutEntry entry{"", "", kCheckoutTime, c.record_number};
+    CheckoutEntry entry{c.record_number == 1 ? "DAM     " : "BRIDGE  ",
+                        c.record_number == 1 ? "D100    " : "B100    ", kCheckoutTime,
+                        c.record_number};
     testing::write_checkout(case_office, entry);
     case_rig.clock.set(kCheckoutTime + c.elapsed_seconds);
     case_rig.store.open_and_position();
