@@ -12,6 +12,9 @@
 //
 // Coordinates are in the entity's object coordinate system as stored in the
 // file; where a point is stored as 2D its z is the entity's elevation.
+// LINE, 3DLINE, POINT and 3DFACE carry their z in their points in every
+// version (the reader moves an older file's elevation into them), so their
+// `elevation` is always 0.
 //
 // Table indexes (layer, linetype, style, block) are kept as the file stores
 // them: in a damaged file they can lie outside their table, so users check

@@ -68,6 +68,15 @@ void read_common(ByteReader& r, Version version, RecordCommon& common) {
   }
 }
 
+// Before AC1006 LINE, POINT, 3DLINE and 3DFACE store 2D points with an
+// elevation, later versions 3D points. The model keeps the z in the points
+// for every version; this takes the elevation off the entity for them.
+double elevation_into_points(RecordCommon& common) {
+  const double z = common.entity.elevation;
+  common.entity.elevation = 0.0;
+  return z;
+}
+
 // Collects the entities of one run, tying VERTEX and ATTRIB records to
 // their owner.
 class RunBuilder {
@@ -277,18 +286,25 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
       case EntityType::line: {
         Line line;
         visit_line(io, line, extrusion);
+        if (version_ < Version::ac1006) line.start.z = line.end.z = elevation_into_points(common);
         checked([&] { builder.add(common, type, list.lines, std::move(line), extrusion); });
         break;
       }
       case EntityType::line3d: {
         Line line;
         visit_line3d(io, line, extrusion);
+        if (version_ < Version::ac1006) {
+          const double z = elevation_into_points(common);
+          if (!(common.options & 0x01)) line.start.z = z;
+          if (!(common.options & 0x02)) line.end.z = z;
+        }
         checked([&] { builder.add(common, type, list.lines, std::move(line), extrusion); });
         break;
       }
       case EntityType::point: {
         PointEntity point;
         visit_point(io, point, extrusion);
+        if (version_ < Version::ac1006) point.position.z = elevation_into_points(common);
         checked([&] { builder.add(common, type, list.points, std::move(point), extrusion); });
         break;
       }
@@ -314,6 +330,11 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
       case EntityType::face3d: {
         Face3d face;
         visit_face3d(io, face);
+        if (version_ < Version::ac1006) {
+          const double z = elevation_into_points(common);
+          for (std::size_t i = 0; i < 4; ++i)
+            if (!(common.options & (1u << i))) face.corners[i].z = z;
+        }
         checked([&] { builder.add(common, type, list.faces, std::move(face), extrusion); });
         break;
       }

@@ -9,6 +9,7 @@
 
 #include "view/display_module/dwg_dxf_oracle.h"
 #include "view/display_module/dwg_reader.h"
+#include "view/display_module/dwg_writer.h"
 #include "view/display_module/entity_names.h"
 
 namespace tessary::dwg {
@@ -249,6 +250,35 @@ TEST(SampleDrawings, EverySupportedDrawingReadsWithoutDamage) {
     ++read;
   }
   EXPECT_GT(read, 300);
+}
+
+// Every real drawing, written as a Release 11 file, reads back to the same
+// model: the writer holds everything the reader takes from any version.
+TEST(SampleDrawings, EverySampleSurvivesWritingAsReleaseEleven) {
+  SKIP_WITHOUT_SAMPLES();
+  int written = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+    const ReadResult original = read_drawing_file(entry.path());
+    if (!original.ok()) continue;
+    SCOPED_TRACE(entry.path().string());
+    Drawing expected = *original.drawing;
+    expected.header.version = Version::ac1009;
+    expected.header.variable_count = 205;
+    const ReadResult again = read_drawing(write_drawing(*original.drawing));
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(again.warnings.empty()) << again.warnings.front();
+    EXPECT_EQ(expected.header, again.drawing->header);
+    EXPECT_EQ(expected.layers, again.drawing->layers);
+    EXPECT_EQ(expected.styles, again.drawing->styles);
+    EXPECT_EQ(expected.linetypes, again.drawing->linetypes);
+    EXPECT_EQ(expected.views, again.drawing->views);
+    EXPECT_EQ(expected.vports, again.drawing->vports);
+    EXPECT_EQ(expected.blocks, again.drawing->blocks);
+    EXPECT_EQ(expected.entities, again.drawing->entities);
+    EXPECT_TRUE(expected == *again.drawing);
+    ++written;
+  }
+  EXPECT_GT(written, 300);
 }
 
 TEST(SampleDrawings, JumpsIntoTheExtraSectionAreFollowed) {
