@@ -91,5 +91,65 @@ TEST(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
   EXPECT_EQ(records.size(), static_cast<std::size_t>(2 * rows_per_station));
 }
 
+// Adds keys, removes every other one again and walks the index meanwhile.
+int churn_as_station(const std::filesystem::path& path, int station) {
+  TableLibrary library;
+  auto index = library.open_index(path);
+  if (index.status != Status::ok) return 10;
+  for (int i = 0; i < 1500; ++i) {
+    std::string key = drawing_key("P" + std::to_string(i % 7), "D" + std::to_string(i * 7919 % 1500));
+    std::int32_t record = station * 10000 + i + 1;
+    if (index.index->add_key(key, record) != Status::ok) return 11;
+    if (i % 2 == 1) {
+      std::string earlier = drawing_key("P" + std::to_string((i - 1) % 7), "D" + std::to_string((i - 1) * 7919 % 1500));
+      if (index.index->remove_key(earlier, record - 1) != Status::ok) return 12;
+    }
+    if (i % 100 == 0) {
+      // A walk over a tree the other station is changing ends and stays in order.
+      std::string last;
+      int steps = 0;
+      for (Status step = index.index->first_entry(); step == Status::ok || steps == 0;
+           step = index.index->next_entry()) {
+        if (std::string(index.index->key()) < last) return 13;
+        last = std::string(index.index->key());
+        if (++steps > 100000) return 14;
+      }
+      if (is_failure(library.status())) return 15;
+    }
+  }
+  return library.status() == Status::ok ? 0 : 16;
+}
+
+TEST(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
+  testing::TestDirectory directory;
+  const auto path = directory / "CHURN.NDX";
+  {
+    TableLibrary library;
+    ASSERT_EQ(library.create_index(path, drawing_index_spec()).status, Status::ok);
+  }
+  std::vector<pid_t> children;
+  for (int station = 0; station < 2; ++station) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(churn_as_station(path, station));
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  IndexCheckReport report = check_index_file(path);
+  ASSERT_TRUE(report.passed()) << report.faults.front();
+  std::set<std::uint32_t> records;
+  for (const IndexEntryRecord& entry : report.entries) records.insert(entry.record_number);
+  std::set<std::uint32_t> expected;
+  for (int station = 0; station < 2; ++station) {
+    for (int i = 1; i < 1500; i += 2) expected.insert(static_cast<std::uint32_t>(station * 10000 + i + 1));
+  }
+  EXPECT_EQ(records, expected);
+}
+
 }  // namespace
 }  // namespace tessary::dbase
