@@ -32,9 +32,19 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
       check_in_(store_, shell_.alert(), note_form_, clock_),
       tables_port_(store_),
       last_checkout_port_(store_, check_in_),
+      project_store_(store_, *toolkit_),
+      edit_dialog_(store_, project_store_, *toolkit_),
       record_window_(*toolkit_, shell_.settings(), shell_.window_slots(), store_) {
   store_.set_start_record_source(&check_in_);
   check_in_.set_display(&record_window_);
+  edit_dialog_.set_return_to_record_window(
+      [this] { toolkit_->tk_window_select(record_window_.handle()); });
+  record::RecordWindowActions actions;
+  actions.new_record = [this] { edit_dialog_.edit_record(db::RecordFormMode::new_record); };
+  actions.edit_record = [this] { edit_dialog_.edit_record(db::RecordFormMode::modify); };
+  actions.project_update = [this] { project_store_.project_update(); };
+  actions.select_project = [this] { return project_store_.select_project(); };
+  record_window_.set_actions(std::move(actions));
   shell::ShellPorts ports;
   ports.record_window = &record_window_;
   ports.tables = &tables_port_;

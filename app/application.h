@@ -8,6 +8,8 @@
 #include "db/check_in.h"
 #include "db/check_in_note_form.h"
 #include "db/project_record.h"
+#include "db/project_store.h"
+#include "db/record_edit_dialog.h"
 #include "db/record_store.h"
 #include "db/store_shell_ports.h"
 #include "platform/clock.h"
@@ -48,6 +50,8 @@ class Application {
   db::CheckIn check_in_;
   db::StoreTablesPort tables_port_;
   db::StoreLastCheckoutPort last_checkout_port_;
+  db::ProjectStore project_store_;
+  db::RecordEditDialog edit_dialog_;
 
   record::RecordWindow record_window_;
 };
