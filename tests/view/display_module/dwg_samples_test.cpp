@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -279,6 +282,25 @@ TEST(SampleDrawings, EverySampleSurvivesWritingAsReleaseEleven) {
     ++written;
   }
   EXPECT_GT(written, 300);
+}
+
+// No AC1002 drawing exists to test with; its layout is that of AC1003, so
+// an AC1003 drawing relabelled AC1002 must read the same.
+TEST(SampleDrawings, ReleaseTwoPointFiveReadsLikeTwoPointSix) {
+  SKIP_WITHOUT_SAMPLES();
+  const fs::path path = samples_directory() / "r2.6" / "entities.dwg";
+  std::ifstream file(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 6u);
+  const ReadResult as_1003 = read_drawing(bytes);
+  std::memcpy(bytes.data(), "AC1002", 6);
+  const ReadResult as_1002 = read_drawing(bytes);
+  ASSERT_TRUE(as_1003.ok());
+  ASSERT_TRUE(as_1002.ok());
+  EXPECT_EQ(as_1002.drawing->header.version, Version::ac1002);
+  EXPECT_EQ(as_1002.drawing->entities, as_1003.drawing->entities);
+  EXPECT_EQ(as_1002.drawing->blocks, as_1003.drawing->blocks);
+  EXPECT_EQ(as_1002.drawing->layers, as_1003.drawing->layers);
 }
 
 TEST(SampleDrawings, JumpsIntoTheExtraSectionAreFollowed) {
