@@ -8,6 +8,8 @@
 #include "tools/da_ruve/commands.h"
 
 namespace tessary::da_ruve {
+int run_search(const Words& words);
+
 namespace {
 
 struct Command {
@@ -23,6 +25,7 @@ constexpr Command commands[] = {
     {"list", run_list, "list NAME                    index entries in index order: key, tab, record number"},
     {"check", run_check, "check NAME                   table and index agree; exit 1 with a report if not"},
     {"reindex", run_reindex, "reindex NAME                 rebuild the index from the table"},
+    {"search", run_search, "search NAME --hard TEXT|--soft WORDS --field N [--all]   the program's searches"},
     {"demo", run_demo, "demo DIR                     a small demo office with database TESSARY and DEMO.CFG"},
 };
 

@@ -1,0 +1,195 @@
+// da-ruve search: the program's hard and soft search without a screen, with
+// the results as the results list would hold them.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/field_labels.h"
+#include "search/entry_texts.h"
+#include "search/scan_driver.h"
+#include "search/search_fields.h"
+#include "search/search_state.h"
+#include "search/search_words.h"
+#include "search/searches.h"
+#include "search/table_cursor.h"
+#include "tools/da_ruve/commands.h"
+#include "tools/da_ruve/drawing_database.h"
+
+namespace tessary::da_ruve {
+
+int run_search(const Words& words);
+
+namespace {
+
+constexpr const char* help =
+    "usage: da-ruve search NAME --hard TEXT --field N [--all]\n"
+    "       da-ruve search NAME --soft \"WORDS\" --field N\n"
+    "Searches the drawing database NAME as Tessary's Search menu does, visiting\n"
+    "the drawings in index order (project, then drawing name).\n"
+    "  --hard TEXT   drawings whose field begins with TEXT, letters in any case;\n"
+    "                the first 100 matches, or every match with --all\n"
+    "  --soft WORDS  the 100 drawings whose field best matches the words\n"
+    "  --field N     0 drawing name, 1 project, 2 lookup name, 4 description,\n"
+    "                5 to 10 general fields 1 to 6, 11 drawing notes\n"
+    "The search text is cut to 40 characters. One line per result, in the\n"
+    "results list's order: the record number, a tab, (soft only) the score and\n"
+    "a tab, then the list's entry text. The search summary follows on standard\n"
+    "error.\n";
+
+struct SearchRequest {
+  std::string name;
+  std::optional<std::string> hard_text;
+  std::optional<std::string> soft_text;
+  int field = -1;
+  bool every_match = false;
+};
+
+std::optional<int> parse_field(const std::string& text) {
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Nullopt after a usage error has been printed.
+std::optional<SearchRequest> parse_request(const Words& words, int& status) {
+  SearchRequest request;
+  bool field_given = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    const bool has_value = i + 1 < words.size();
+    if (word == "--hard" || word == "--soft") {
+      if (!has_value) {
+        status = usage_error("search", word + " needs a text");
+        return std::nullopt;
+      }
+      (word == "--hard" ? request.hard_text : request.soft_text) = words[++i];
+    } else if (word == "--field") {
+      const std::optional<int> field = has_value ? parse_field(words[++i]) : std::nullopt;
+      if (!field || *field >= search::kSearchFieldCount) {
+        status = usage_error("search", "--field needs a number from 0 to 11");
+        return std::nullopt;
+      }
+      request.field = *field;
+      field_given = true;
+    } else if (word == "--all") {
+      request.every_match = true;
+    } else if (!word.empty() && word[0] != '-' && request.name.empty()) {
+      request.name = word;
+    } else {
+      status = usage_error("search", "unexpected argument '" + word + "'");
+      return std::nullopt;
+    }
+  }
+  const char* problem = nullptr;
+  if (request.name.empty()) {
+    problem = "NAME expected";
+  } else if (request.hard_text.has_value() == request.soft_text.has_value()) {
+    problem = "give either --hard TEXT or --soft WORDS";
+  } else if (!field_given) {
+    problem = "--field N expected";
+  } else if (request.every_match && !request.hard_text) {
+    problem = "--all goes with --hard";
+  }
+  if (problem != nullptr) {
+    status = usage_error("search", problem);
+    return std::nullopt;
+  }
+  return request;
+}
+
+void print_summary(const search::SearchState& state) {
+  const db::FieldLabels labels;
+  const std::string label = state.search_field >= 0 && state.search_field < search::kSearchFieldCount
+                                ? labels.label(static_cast<std::size_t>(state.search_field))
+                                : std::string();
+  std::fprintf(stderr, "%s\n", search::search_summary_text(state, label).c_str());
+}
+
+int run_hard(search::SearchState& state, search::TableCursor& cursor, const SearchRequest& request) {
+  search::SilentProgress progress;
+  std::vector<std::int32_t> every_match;
+  state.reset_for_hard_search();
+  search::hard_scan(state, cursor, request.field, progress, request.every_match ? &every_match : nullptr);
+  if (state.results.kept_count() == 0) {
+    state.search_field = search::kUnsetField;
+    std::fputs("No records matched.\n", stderr);
+  } else if (request.every_match) {
+    for (const std::int32_t record : every_match) {
+      cursor.read_record(record);
+      std::printf("%d\t%s\n", record, search::entry_text(cursor, state.search_field).c_str());
+    }
+  } else {
+    search::build_entry_texts(state, cursor);
+    for (int i = 0; i < state.results.kept_count(); ++i) {
+      std::printf("%d\t%s\n", state.results.entry(i).record_number,
+                  state.entry_texts[static_cast<std::size_t>(i)].c_str());
+    }
+  }
+  print_summary(state);
+  return exit_ok;
+}
+
+int run_soft(search::SearchState& state, search::TableCursor& cursor, const SearchRequest& request) {
+  search::SilentProgress progress;
+  state.last_kind = search::SearchKind::soft;
+  state.search_field = search::kUnsetField;
+  search::soft_scan(state, cursor, request.field,
+                    search::build_search_words(state.search_text, search::Strictness::normal), progress);
+  if (state.results.entry(0).record_number == 0) {
+    state.results.set_kept_count(0);
+    std::fputs("No soft search matches found.\n", stderr);
+  } else {
+    state.search_field = request.field;
+    search::build_entry_texts(state, cursor);
+    for (int i = 0; i < state.results.kept_count(); ++i) {
+      const search::ResultEntry& entry = state.results.entry(i);
+      std::printf("%d\t%d\t%s\n", entry.record_number, entry.score,
+                  state.entry_texts[static_cast<std::size_t>(i)].c_str());
+    }
+  }
+  print_summary(state);
+  return exit_ok;
+}
+
+}  // namespace
+
+int run_search(const Words& words) {
+  if (wants_help(words)) {
+    std::fputs(help, stdout);
+    return exit_ok;
+  }
+  int status = exit_usage;
+  const std::optional<SearchRequest> request = parse_request(words, status);
+  if (!request) return status;
+  if (request->field == search::kTotalTimeField) {
+    std::fputs("da-ruve search: Not implemented yet!\n", stderr);
+    return exit_usage;
+  }
+  search::SearchState state;
+  state.search_text = request->hard_text ? *request->hard_text : *request->soft_text;
+  if (state.search_text.size() > search::kSearchTextLength) state.search_text.resize(search::kSearchTextLength);
+  if (state.search_text.empty()) return usage_error("search", "the search text is empty");
+
+  std::string error;
+  auto database = DrawingDatabase::open(request->name, error);
+  if (!database) {
+    std::fprintf(stderr, "da-ruve search: %s\n", error.c_str());
+    return exit_usage;
+  }
+  try {
+    search::TableCursor cursor(database->drawings(), database->index(), request->field);
+    return request->hard_text ? run_hard(state, cursor, *request) : run_soft(state, cursor, *request);
+  } catch (const search::TableScanError& failure) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "da-ruve search: %s: %s\n", request->name.c_str(), failure.what());
+    return exit_usage;
+  }
+}
+
+}  // namespace tessary::da_ruve
