@@ -16,6 +16,7 @@ constexpr int kThumbnailHeightPx = 120;
 constexpr int kThumbnailTopPx = 30;
 constexpr int kThumbnailMinimumColumns = 45;
 constexpr int kEscape = 27;
+constexpr int kFallbackTextColour = 7;
 
 std::string_view title(shell::MessageText which) { return shell::message_lookup(which); }
 }  // namespace
@@ -56,6 +57,14 @@ void RecordWindow::set_resize_on(bool on) {
   menus_.show_resize(on);
 }
 
+// "HC" has no default and starts as 0, the colour of the window's content:
+// texts in the background colour would be invisible, so they are drawn in
+// light grey instead (the setting itself is kept).
+int RecordWindow::readable(int colour) const {
+  const int background = toolkit_.painter().theme().window_content;
+  return (colour & 0x0F) == background ? kFallbackTextColour : colour;
+}
+
 gfx::Rect RecordWindow::content() const { return toolkit_.tk_window_rect(handle_, 4); }
 
 void RecordWindow::bring_forward() { toolkit_.tk_window_bring_forward(handle_); }
@@ -78,7 +87,7 @@ void RecordWindow::draw_labels() {
   surface.set_clip(area);
   surface.set_background_colour(toolkit_.painter().theme().window_content);
   surface.clear_rect(area);
-  surface.set_pen_colour(settings_.heading_colour);
+  surface.set_pen_colour(label_colour());
   for (const PlacedText& text : label_texts(db::FieldLabels::from_settings(settings_))) {
     draw_text_at({area.left + kMarginPx, area.top + text.line * pitch}, text.text);
   }
@@ -106,8 +115,7 @@ void RecordWindow::show_values() {
                       area.bottom});
   for (const PlacedText& text :
        value_texts(store_.current_record(), db::FieldLabels::from_settings(settings_))) {
-    surface.set_pen_colour(text.colour == TextColour::label ? settings_.heading_colour
-                                                            : settings_.data_colour);
+    surface.set_pen_colour(text.colour == TextColour::label ? label_colour() : value_colour());
     if (text.column == kContinue) {
       surface.draw_text(toolkit_.font(), text.text, text.text.size());
     } else {
@@ -115,7 +123,7 @@ void RecordWindow::show_values() {
     }
   }
   draw_thumbnail(area);
-  surface.set_pen_colour(settings_.heading_colour);
+  surface.set_pen_colour(label_colour());
   surface.set_clip(toolkit_.tk_window_rect(handle_, 0));
   toolkit_.tk_cursor_show();
 }
@@ -133,7 +141,7 @@ void RecordWindow::draw_thumbnail(const gfx::Rect& area) {
   const gfx::Rect band{left, top - 10 - char_height, left + kThumbnailWidthPx,
                        top + kThumbnailHeightPx};
   surface.clear_rect(band);
-  surface.set_pen_colour(settings_.heading_colour);
+  surface.set_pen_colour(label_colour());
   surface.frame_rect(band);
   draw_text_at({left + 30, top - 6}, "Fast Raster");
 

@@ -95,6 +95,9 @@ class RecordWindow final : public shell::RecordWindowPort, public db::RecordDisp
   void draw_thumbnail(const gfx::Rect& content);
   void draw_text_at(gfx::Point cell_top_left, std::string_view text);
   gfx::Rect content() const;
+  int readable(int colour) const;
+  int label_colour() const { return readable(settings_.heading_colour); }
+  int value_colour() const { return readable(settings_.data_colour); }
 
   tk::Toolkit& toolkit_;
   const shell::Settings& settings_;

@@ -78,6 +78,16 @@ TEST_F(RecordWindowTest, CreationShowsTheFirstRecordWithLabelsAndThumbnailBand) 
   EXPECT_EQ(outer.top, rig.settings.record_window.y);
 }
 
+TEST_F(RecordWindowTest, LabelsInTheBackgroundColourAreDrawnReadable) {
+  rig.settings.heading_colour = 0;  // no "HC" in the configuration
+  start("");
+  for (const gfx::TextRun& run : toolkit->surface().visible_text_runs()) {
+    if (run.text == "Lookup Name     :") EXPECT_NE(run.colour, 0);
+  }
+  EXPECT_TRUE(on_screen("Lookup Name     :")) << listing();
+  EXPECT_EQ(rig.settings.heading_colour, 0);
+}
+
 TEST_F(RecordWindowTest, NextAndPreviousStepAndEscapeLeaves) {
   start("key N\nkey N\nkey N\nkey P\nkey Escape\n");
   run_window();
