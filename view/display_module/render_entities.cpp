@@ -1,6 +1,7 @@
 // The geometry of each entity type: what segments and filled areas it gives.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "view/display_module/render_pass.h"
 #include "view/display_module/text_layout.h"
@@ -30,10 +31,13 @@ std::optional<BulgeArc> bulge_arc(Vector3 from, Vector3 to, double bulge) {
   if (!(chord > 0.0)) return std::nullopt;
   BulgeArc arc;
   arc.sweep = 4.0 * std::atan(bulge);
-  arc.radius = chord / (2.0 * std::sin(std::abs(arc.sweep) / 2.0));
+  // With b = |bulge| = tan(sweep / 4): sin(sweep / 2) = 2b / (1 + b^2) and
+  // cos(sweep / 2) = (1 - b^2) / (1 + b^2).
+  const double b = std::abs(bulge);
+  arc.radius = chord * (1.0 + b * b) / (4.0 * b);
   // The centre is left of the chord for a counter-clockwise arc; past a
-  // half circle the cosine turns negative and moves it across.
-  const double offset = arc.radius * std::cos(std::abs(arc.sweep) / 2.0);
+  // half circle (b > 1) the offset turns negative and moves it across.
+  const double offset = chord * (1.0 - b * b) / (4.0 * b);
   double nx = -dy / chord;
   double ny = dx / chord;
   if (arc.sweep < 0) {
@@ -46,6 +50,14 @@ std::optional<BulgeArc> bulge_arc(Vector3 from, Vector3 to, double bulge) {
 }
 
 }  // namespace
+
+double RenderPass::stretch_of(const Affine3& to_view) const {
+  if (std::memcmp(&stretch_matrix_, &to_view, sizeof(Affine3)) != 0) {
+    stretch_matrix_ = to_view;
+    stretch_ = to_view.largest_stretch();
+  }
+  return stretch_;
+}
 
 void RenderPass::set_colour(int colour) {
   if (colour == current_colour_) return;
@@ -69,15 +81,27 @@ void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine
     style.pattern->apply(points, closed, [&](Vector3 a, Vector3 b) { segment(a, b, to_view); });
     return;
   }
-  // Each point is mapped once, then the segments joined.
-  Vector2 first = to_view.apply_xy(points[0]);
+  // Each point is mapped once, then the segments joined. Points closer
+  // than half a device step to the last one drawn to are passed over (the
+  // device could not show them apart), all but the path's end.
+  const double step = step_;
+  const double near = 0.5 * step;
+  const Vector2 first = to_view.apply_xy(points[0]);
   Vector2 previous = first;
-  for (std::size_t i = 1; i < points.size(); ++i) {
+  bool drawn = false;
+  const std::size_t last = points.size() - 1;
+  for (std::size_t i = 1; i <= last; ++i) {
     const Vector2 next = to_view.apply_xy(points[i]);
+    if (i != last && std::abs(next.x - previous.x) < near && std::abs(next.y - previous.y) < near) continue;
     device_->line(previous, next);
     previous = next;
+    drawn = true;
   }
-  if (closed && points.size() > 2) device_->line(previous, first);
+  if (closed && points.size() > 2) {
+    device_->line(previous, first);
+  } else if (!drawn) {
+    device_->line(first, first);
+  }
 }
 
 void RenderPass::extruded_path(std::span<const Vector3> points, bool closed, Vector3 offset,
@@ -106,18 +130,23 @@ void RenderPass::quadrilateral(const std::array<Vector3, 4>& corners, const Affi
 
 int RenderPass::arc_steps(double radius, double sweep, const Affine3& to_view) const {
   const double turns = std::min(1.0, std::abs(sweep) / (2 * kPi));
-  const double step = device_->drawing_units_per_step();
+  const double step = step_;
   int per_circle = kStepsPerCircleWithoutDevice;
   if (step > 0.0) {
-    const double stretch = std::max(to_view.largest_stretch(), 1e-300);
+    const double stretch = std::max(stretch_of(to_view), 1e-300);
     const double tolerance = 0.5 * step / stretch;  // half a device step, in our units
     if (radius <= tolerance) {
       per_circle = 4;
     } else {
-      const double angle = 2.0 * std::acos(std::max(-1.0, 1.0 - tolerance / radius));
+      // Steps short enough that the chords stay within the tolerance of the
+      // curve; a circle of a few pixels needs only a few.
+      // The chord of angle a strays r (1 - cos(a / 2)) from the arc, about
+      // r a^2 / 8, so a = sqrt(8 tolerance / r) (a little short of the exact
+      // angle, which errs on the fine side).
+      const double angle = std::sqrt(8.0 * tolerance / radius);
       per_circle = angle > 0.0 ? static_cast<int>(std::min<double>(kMostStepsPerCircle, std::ceil(2 * kPi / angle)))
                                : kMostStepsPerCircle;
-      per_circle = std::max(per_circle, 8);
+      per_circle = std::max(per_circle, radius < 4 * tolerance ? 4 : 8);
     }
   }
   return std::max(1, static_cast<int>(std::ceil(per_circle * turns)));
@@ -126,27 +155,33 @@ int RenderPass::arc_steps(double radius, double sweep, const Affine3& to_view) c
 void RenderPass::arc_points(Vector3 centre, double radius, double start, double sweep,
                             const Affine3& to_view, std::vector<Vector3>& points) const {
   const int steps = arc_steps(radius, sweep, to_view);
-  points.reserve(points.size() + static_cast<std::size_t>(steps) + 1);
+  const std::size_t first = points.size();
+  points.resize(first + static_cast<std::size_t>(steps) + 1);
+  Vector3* out = points.data() + first;
   // Step round by turning the radius vector: one sine and cosine per arc.
   const double step_cos = std::cos(sweep / steps);
   const double step_sin = std::sin(sweep / steps);
-  double x = radius * std::cos(start);
-  double y = radius * std::sin(start);
+  double x = start == 0.0 ? radius : radius * std::cos(start);
+  double y = start == 0.0 ? 0.0 : radius * std::sin(start);
   for (int i = 0; i < steps; ++i) {
-    points.push_back({centre.x + x, centre.y + y, centre.z});
+    out[i] = {centre.x + x, centre.y + y, centre.z};
     const double next_x = x * step_cos - y * step_sin;
     y = x * step_sin + y * step_cos;
     x = next_x;
   }
   // The end lands exactly where it should, without the steps' rounding.
-  points.push_back({centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep),
-                    centre.z});
+  if (std::abs(sweep) == 2 * kPi) {
+    out[steps] = out[0];
+  } else {
+    out[steps] = {centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep),
+                  centre.z};
+  }
 }
 
 bool RenderPass::outside_view(Vector3 centre, double radius, const Affine3& to_view) const {
-  if (device_->drawing_units_per_step() <= 0.0) return false;  // collecting bounds
+  if (step_ <= 0.0) return false;  // collecting bounds
   const Vector3 c = to_view.apply(centre);
-  const double reach = radius * to_view.largest_stretch();
+  const double reach = radius * stretch_of(to_view);
   return c.x + reach < extent_.xmin || c.x - reach > extent_.xmin + extent_.width ||
          c.y + reach < extent_.ymin || c.y - reach > extent_.ymin + extent_.height;
 }
@@ -156,6 +191,10 @@ void RenderPass::draw_line(const dwg::EntityList& list, const dwg::Entity& e, co
   if (e.index >= list.lines.size()) return;
   const dwg::Line& line = list.lines[e.index];
   const Vector3 points[2] = {to_vector(line.start), to_vector(line.end)};
+  if (e.thickness == 0.0) {
+    path(points, false, m, s);
+    return;
+  }
   // Line ends are in world coordinates; the thickness runs along the extrusion.
   const Vector3 offset = normalised(to_vector(list.extrusion_of(e))) * e.thickness;
   extruded_path(points, false, offset, m, s);
@@ -170,7 +209,7 @@ void RenderPass::draw_point(const dwg::EntityList& list, const dwg::Entity& e, c
   if (e.thickness != 0.0 && finite(offset)) segment(p, p + offset, m);
   const int mode = drawing_.header.point_mode;
   double size = drawing_.header.point_size;
-  const double stretch = std::max(m.largest_stretch(), 1e-300);
+  const double stretch = std::max(stretch_of(m), 1e-300);
   if (!std::isfinite(size) || size == 0.0) {
     size = 0.05 * extent_.height / stretch;
   } else if (size < 0.0) {
@@ -211,6 +250,13 @@ void RenderPass::draw_circle(const dwg::EntityList& list, const dwg::Entity& e, 
   const Vector3 centre{circle.center.x, circle.center.y, e.elevation};
   const double radius = std::abs(circle.radius);
   if (e.thickness == 0.0 && outside_view(centre, radius, m)) return;
+  // A circle within half a device step is a dot.
+  const double step = step_;
+  if (e.thickness == 0.0 && step > 0.0 && radius * stretch_of(m) < 0.5 * step) {
+    set_colour(s.colour);
+    segment(centre, centre, m);
+    return;
+  }
   std::vector<Vector3>& points = scratch_points_;
   points.clear();
   arc_points(centre, radius, 0.0, 2 * kPi, m, points);
@@ -306,7 +352,8 @@ void RenderPass::draw_flat_polyline(std::span<const dwg::Vertex> all_vertices,
                                     const EntityStyle& s, const Affine3& m) {
   // Spline-fit polylines keep their frame points too; only the fitted
   // vertices make the curve.
-  std::vector<const dwg::Vertex*> vertices;
+  std::vector<const dwg::Vertex*>& vertices = scratch_vertices_;
+  vertices.clear();
   const bool fitted = std::any_of(all_vertices.begin(), all_vertices.end(),
                                   [](const dwg::Vertex& v) { return (v.flags & dwg::vertex_flag_frame) == 0; });
   for (const dwg::Vertex& v : all_vertices) {
@@ -336,17 +383,19 @@ void RenderPass::draw_flat_polyline(std::span<const dwg::Vertex> all_vertices,
 
   if (!wide) {
     // One path through all the vertices, arcs divided.
-    std::vector<Vector3> points;
+    std::vector<Vector3>& points = scratch_points_;
+    points.clear();
     points.push_back(point_of(0));
     for (std::size_t i = 0; i < segments; ++i) {
       const Vector3 from = point_of(i);
       const Vector3 to = point_of(i + 1);
       if (const std::optional<BulgeArc> arc = bulge_arc(from, to, vertices[i]->bulge)) {
-        std::vector<Vector3> arc_part;
-        arc_points(arc->centre, arc->radius, arc->start, arc->sweep, m, arc_part);
-        points.insert(points.end(), arc_part.begin() + 1, arc_part.end() - 1);
+        points.pop_back();  // the arc starts there itself
+        arc_points(arc->centre, arc->radius, arc->start, arc->sweep, m, points);
+        points.back() = to;
+      } else {
+        points.push_back(to);
       }
-      points.push_back(to);
     }
     if (closed && points.size() > 1) points.pop_back();  // back at the start
     extruded_path(points, closed && count > 2, {0, 0, e.thickness}, m, s);
@@ -455,7 +504,11 @@ void RenderPass::draw_polyface(std::span<const dwg::Vertex> vertices, const Enti
 void RenderPass::draw_text(const dwg::TextData& text, double elevation, const dwg::Drawing& drawing,
                            const EntityStyle& s, const Affine3& m) {
   const TextFonts& fonts = fonts_for_style(drawing, text.style);
-  const Strokes strokes = layout_text(text, fonts);
+  // Text less than two device steps high is one line through its middle:
+  // its glyphs could not be told apart anyway.
+  const double step = step_;
+  const bool tiny = step > 0.0 && std::abs(text.height) * stretch_of(m) < 2.0 * step;
+  const Strokes strokes = layout_text(text, fonts, tiny ? TextDetail::line_only : TextDetail::glyphs);
   const EntityStyle continuous{s.colour, s.layer, s.linetype, nullptr};
   std::vector<Vector3>& points = scratch_points_;
   for (const auto& stroke : strokes) {

@@ -71,6 +71,7 @@ RenderPass::RenderPass(const dwg::Drawing& drawing, FontLibrary& fonts,
       limits_(limits),
       device_(&device),
       extent_(extent.normalised()),
+      step_(device.drawing_units_per_step()),
       block_boxes_(block_boxes) {}
 
 bool RenderPass::spend_budget() {
@@ -291,7 +292,7 @@ void RenderPass::draw_insert(const dwg::EntityList& list, std::size_t position,
     const Vector3 base = to_vector(block.base);
     // Copies wholly outside the view are left out (not while measuring).
     const BlockBox* box = nullptr;
-    if (block_boxes_ != nullptr && device_->drawing_units_per_step() > 0.0) {
+    if (block_boxes_ != nullptr && step_ > 0.0) {
       box = &block_box(drawing, insert.block);
       if (!box->known) box = nullptr;
     }

@@ -132,6 +132,9 @@ class RenderPass {
   RenderLimits limits_;
   RenderDevice* device_;
   ViewExtent extent_;
+  // The device's step, fixed for the draw (a clipping device passes its
+  // target's on).
+  double step_ = 0.0;
   RenderResult result_;
   int current_colour_ = -1;
   // Blocks being drawn, for cycle detection.
@@ -142,6 +145,11 @@ class RenderPass {
   // Reused for the points of circles, arcs and text strokes (never across a
   // nested draw), so that drawing them does not allocate.
   std::vector<Vector3> scratch_points_;
+  std::vector<const dwg::Vertex*> scratch_vertices_;
+  // The largest stretch of the last transform asked about.
+  double stretch_of(const Affine3& to_view) const;
+  mutable Affine3 stretch_matrix_;
+  mutable double stretch_ = 1.0;
   BlockBoxes* block_boxes_ = nullptr;
   // Measuring passes draw everything, whatever layer it is on.
   bool ignore_visibility_ = false;

@@ -1,6 +1,8 @@
 #include "view/display_module/screen_device.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "view/display_module/clipping.h"
 #include "view/display_module/colour_map.h"
@@ -8,9 +10,17 @@
 namespace tessary::display_module {
 namespace {
 
-gfx::Point to_pixel(Vector2 p) {
-  return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+// The pixel holding a screen position; positions are already clipped to a
+// little around the area, so they fit an int.
+int floor_to_int(double value) {
+  const int truncated = static_cast<int>(value);
+  return truncated - (value < truncated ? 1 : 0);
 }
+
+gfx::Point to_pixel(Vector2 p) { return {floor_to_int(p.x), floor_to_int(p.y)}; }
+
+// Segments up to this many pixels long are set pixel by pixel.
+constexpr int kShortSegmentPx = 8;
 
 }  // namespace
 
@@ -41,7 +51,8 @@ void ScreenDevice::set_view_extent(const ViewExtent& extent) {
 }
 
 void ScreenDevice::select_colour(int colour) {
-  surface_.set_pen_colour(screen_colours_[static_cast<unsigned>(colour) & 0xFF]);
+  pen_ = static_cast<std::uint8_t>(screen_colours_[static_cast<unsigned>(colour) & 0xFF]);
+  surface_.set_pen_colour(pen_);
 }
 
 void ScreenDevice::line(Vector2 from, Vector2 to) {
@@ -51,7 +62,43 @@ void ScreenDevice::line(Vector2 from, Vector2 to) {
     return p.x >= pixel_box_.xmin && p.x <= pixel_box_.xmax && p.y >= pixel_box_.ymin && p.y <= pixel_box_.ymax;
   };
   if (!(inside(a) && inside(b)) && !clip_segment(a, b, pixel_box_)) return;
-  surface_.line(to_pixel(a), to_pixel(b));
+  const gfx::Point start = to_pixel(a);
+  const gfx::Point end = to_pixel(b);
+  // Most segments of a large drawing seen whole are a pixel or a few; those
+  // inside the area are set here, the longer ones drawn by the surface.
+  const int dx = end.x - start.x;
+  const int dy = end.y - start.y;
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  if (steps <= kShortSegmentPx && area_.contains(start) && area_.contains(end)) {
+    // Bresenham, one pixel per step along the longer axis.
+    const int sx = dx >= 0 ? 1 : -1;
+    const int sy = dy >= 0 ? 1 : -1;
+    const int ax = std::abs(dx);
+    const int ay = std::abs(dy);
+    int x = start.x;
+    int y = start.y;
+    int error = (ax >= ay ? ax : ay) / 2;
+    for (int i = 0; i <= steps; ++i) {
+      surface_.put_pixel_raw(x, y, pen_);
+      if (ax >= ay) {
+        x += sx;
+        error -= ay;
+        if (error < 0) {
+          y += sy;
+          error += ax;
+        }
+      } else {
+        y += sy;
+        error -= ax;
+        if (error < 0) {
+          x += sx;
+          error += ay;
+        }
+      }
+    }
+    return;
+  }
+  surface_.line(start, end);
 }
 
 void ScreenDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {

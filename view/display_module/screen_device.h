@@ -43,6 +43,7 @@ class ScreenDevice final : public RenderDevice {
   double origin_x_ = 0.0;
   double origin_y_ = 0.0;
   std::array<int, 256> screen_colours_{};
+  std::uint8_t pen_ = 15;
 };
 
 }  // namespace tessary::display_module

@@ -127,7 +127,7 @@ double text_advance(const std::vector<TextCharacter>& characters, const TextFont
   return width;
 }
 
-Strokes layout_text(const dwg::TextData& text, const TextFonts& fonts) {
+Strokes layout_text(const dwg::TextData& text, const TextFonts& fonts, TextDetail detail) {
   Strokes strokes;
   const std::vector<TextCharacter> characters = decode_text(text.value, fonts.big_font);
   if (characters.empty()) return strokes;
@@ -192,6 +192,11 @@ Strokes layout_text(const dwg::TextData& text, const TextFonts& fonts) {
     if (upside_down) y = -y;
     return Vector2{anchor.x + x * c - y * s, anchor.y + x * s + y * c};
   };
+
+  if (detail == TextDetail::line_only) {
+    if (advance > 0.0) strokes.push_back({place({0.0, 0.5}), place({advance, 0.5})});
+    return strokes;
+  }
 
   double pen_x = 0.0;
   double underline_start = 0.0;

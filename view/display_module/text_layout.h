@@ -39,9 +39,16 @@ struct TextFonts {
 
 using Strokes = std::vector<std::vector<Vector2>>;
 
+enum class TextDetail {
+  glyphs,     // every stroke of every glyph
+  line_only,  // one stroke through the middle of the text, end to end: for
+              // text too small on screen for its glyphs to be made out
+};
+
 // The strokes of `text` placed as a TEXT or ATTRIB entity places it, in the
 // entity's own (object) coordinates.
-Strokes layout_text(const dwg::TextData& text, const TextFonts& fonts);
+Strokes layout_text(const dwg::TextData& text, const TextFonts& fonts,
+                    TextDetail detail = TextDetail::glyphs);
 
 // The width of the decoded text in font units (capital height 1, width
 // factor 1).
