@@ -221,7 +221,7 @@ bool RenderPass::draw_entity(const dwg::EntityList& list, std::size_t position,
   // Each type maps its own coordinates (object or world) onto the view.
   const Affine3& to_view = context.to_view;
   const dwg::Drawing& drawing = *context.drawing;
-  const Affine3 object_view = with_object_system(to_view, list, entity);
+  auto object_view = [&] { return with_object_system(to_view, list, entity); };
   switch (entity.type) {
     case T::line: case T::line3d: draw_line(list, entity, *style, to_view); break;
     case T::point: draw_point(list, entity, *style, to_view); break;
@@ -232,7 +232,7 @@ bool RenderPass::draw_entity(const dwg::EntityList& list, std::size_t position,
     case T::polyline: draw_polyline(list, entity, *style, to_view); break;
     case T::text:
       if (entity.index < list.texts.size()) {
-        draw_text(list.texts[entity.index], entity.elevation, drawing, *style, object_view);
+        draw_text(list.texts[entity.index], entity.elevation, drawing, *style, object_view());
       }
       break;
     case T::attribute_definition:
@@ -245,9 +245,9 @@ bool RenderPass::draw_entity(const dwg::EntityList& list, std::size_t position,
         if (context.depth == 0) {
           dwg::TextData shown = definition.text;
           shown.value = definition.tag;
-          draw_text(shown, entity.elevation, drawing, *style, object_view);
+          draw_text(shown, entity.elevation, drawing, *style, object_view());
         } else if ((definition.flags & dwg::attribute_flag_constant) != 0) {
-          draw_text(definition.text, entity.elevation, drawing, *style, object_view);
+          draw_text(definition.text, entity.elevation, drawing, *style, object_view());
         }
       }
       break;
@@ -255,11 +255,11 @@ bool RenderPass::draw_entity(const dwg::EntityList& list, std::size_t position,
       if (entity.index < list.attributes.size()) {
         const dwg::Attribute& attribute = list.attributes[entity.index];
         if ((attribute.flags & dwg::attribute_flag_invisible) == 0 || settings_.invisible_attributes) {
-          draw_text(attribute.text, entity.elevation, drawing, *style, object_view);
+          draw_text(attribute.text, entity.elevation, drawing, *style, object_view());
         }
       }
       break;
-    case T::shape: draw_shape(list, entity, drawing, *style, object_view); break;
+    case T::shape: draw_shape(list, entity, drawing, *style, object_view()); break;
     case T::insert: draw_insert(list, position, entity, *style, context); break;
     case T::dimension: draw_dimension(list, entity, *style, context); break;
     case T::viewport:
