@@ -34,7 +34,8 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
       last_checkout_port_(store_, check_in_),
       project_store_(store_, *toolkit_),
       edit_dialog_(store_, project_store_, *toolkit_),
-      record_window_(*toolkit_, shell_.settings(), shell_.window_slots(), store_) {
+      record_window_(*toolkit_, shell_.settings(), shell_.window_slots(), store_),
+      searches_(*toolkit_, store_, shell_.alert()) {
   store_.set_start_record_source(&check_in_);
   check_in_.set_display(&record_window_);
   edit_dialog_.set_return_to_record_window(
@@ -44,6 +45,13 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
   actions.edit_record = [this] { edit_dialog_.edit_record(db::RecordFormMode::modify); };
   actions.project_update = [this] { project_store_.project_update(); };
   actions.select_project = [this] { return project_store_.select_project(); };
+  actions.soft_search = [this] { searches_.soft_search(); };
+  actions.hard_search = [this] { searches_.hard_search(); };
+  actions.results_list = [this](record::ListMode mode, std::int32_t current_record) {
+    return searches_.results_list(
+        mode == record::ListMode::soft ? search::ListMode::soft : search::ListMode::hard, current_record);
+  };
+  actions.search_info = [this] { searches_.search_summary(); };
   record_window_.set_actions(std::move(actions));
   shell::ShellPorts ports;
   ports.record_window = &record_window_;

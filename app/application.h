@@ -17,6 +17,7 @@
 #include "platform/expanded_memory.h"
 #include "platform/plot_file_resident.h"
 #include "record/record_window.h"
+#include "search/searches.h"
 #include "shell/shell.h"
 #include "shell/station.h"
 #include "shell/ui_toolkit/toolkit.h"
@@ -54,6 +55,7 @@ class Application {
   db::RecordEditDialog edit_dialog_;
 
   record::RecordWindow record_window_;
+  search::Searches searches_;
 };
 
 // The start-up steps before the toolkit, the toolkit's start and the
