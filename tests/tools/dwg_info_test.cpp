@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,7 +72,8 @@ class DwgInfoTest : public ::testing::Test {
 };
 
 fs::path samples_directory() {
-  return fs::path(TESSARY_SOURCE_DIR) / ".." / "shared" / "samples" / "dwg";
+  const char* source = std::getenv("TESSARY_SOURCE_DIR");
+  return fs::path(source ? source : TESSARY_SOURCE_DIR) / ".." / "shared" / "samples" / "dwg";
 }
 
 TEST_F(DwgInfoTest, ListsVersionHeaderTablesAndCounts) {
