@@ -345,9 +345,12 @@ const BlockBox& RenderPass::block_box(const dwg::Drawing& drawing, int block_ind
   Bounds2 flat;
   Bounds2 depth;
   bool complete = true;
+  // Whatever may be shown later counts: invisible attributes too.
+  DisplaySettings everything = settings_;
+  everything.invisible_attributes = true;
   for (int pass = 0; pass < 2; ++pass) {
     BoundsDevice bounds;
-    RenderPass measure(drawing_, fonts_, settings_, external_references_, limits, bounds, extent_, nullptr);
+    RenderPass measure(drawing_, fonts_, everything, external_references_, limits, bounds, extent_, nullptr);
     measure.ignore_visibility_ = true;
     context.to_view = pass == 0 ? Affine3::identity() : z_as_x;
     measure.draw_block(block_index, Affine3::identity(), entity, style, context);
