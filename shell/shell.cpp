@@ -34,6 +34,7 @@ Shell::Shell(tk::Toolkit& toolkit, const platform::DosPaths& paths, Station stat
                      std::move(configuration_name)),
       menu_(mode) {
   settings_.handoff_file = station_.default_handoff_file();
+  abort_.set_keyboard(&keyboard_);
 }
 
 void Shell::set_ports(const ShellPorts& ports) {
@@ -183,6 +184,8 @@ void Shell::quit() {
   if (ports_.tables != nullptr) ports_.tables->close_tables();
   // The hand-off file goes, so AutoCAD never acts on one from an earlier run.
   platform::delete_file(paths_, settings_.handoff_file);
+  // An empty hand-over, so a wrapper never replays an earlier run's keys.
+  keyboard_.hand_over_to_environment();
   toolkit_.tk_exit(kGoodbyeText, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/expanded_memory.h"
+#include "platform/keyboard_buffer.h"
 #include "platform/plot_file_resident.h"
 #include "shell/acad_icon.h"
 #include "shell/alert_dialog.h"
@@ -56,7 +57,8 @@ class Shell {
   // The main menu loop; ends only with the program.
   [[noreturn]] void run_main_loop();
   // Quit: resets the plot-file resident, closes the tables, deletes the
-  // hand-off file and ends with "Thank you for using Tessary." and code 0.
+  // hand-off file, hands the (empty) keyboard buffer over and ends with
+  // "Thank you for using Tessary." and code 0.
   [[noreturn]] void quit();
 
   // Run-long states other subsystems read and write.
@@ -69,6 +71,9 @@ class Shell {
   const Station& station() const { return station_; }
   StartMode start_mode() const { return mode_; }
   const AcadIcon& acad_icon() const { return icon_; }
+  // The BIOS keyboard buffer that the hand-off types into; every way out
+  // hands it over to the environment.
+  platform::KeyboardBuffer& keyboard() { return keyboard_; }
   int main_window() const { return main_window_; }
 
  private:
@@ -88,6 +93,7 @@ class Shell {
   const platform::ExpandedMemory& expanded_memory_;
   Settings settings_;
   WindowSlotTable slots_;
+  platform::KeyboardBuffer keyboard_;
   AlertDialog alert_;
   PlotResidentReset plot_reset_;
   ShellProgramAbort abort_;

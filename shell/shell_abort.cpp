@@ -14,6 +14,7 @@ void ShellProgramAbort::abort_program(int exit_code, std::string_view text) {
     plot_reset_.reset();
     toolkit_.tk_message(tk::kCentred, tk::kCentred, kProgramAbortTitle, message);
     if (tables_ != nullptr) tables_->close_tables();
+    if (keyboard_ != nullptr) keyboard_->hand_over_to_environment();
   }
   // The toolkit returns the screen to text mode, prints the text and exits
   // (-1 gives exit code 255); the hand-off file stays.

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/keyboard_buffer.h"
 #include "shell/plot_resident_reset.h"
 #include "shell/program_abort.h"
 #include "shell/ui_toolkit/toolkit.h"
@@ -19,6 +20,8 @@ class ShellProgramAbort final : public ProgramAbort {
 
   // Wired once the drawing store exists.
   void set_tables(TablesPort* tables) { tables_ = tables; }
+  // The keyboard buffer handed over to the environment on the way out.
+  void set_keyboard(const platform::KeyboardBuffer* keyboard) { keyboard_ = keyboard; }
 
   [[noreturn]] void abort_program(int exit_code, std::string_view text) override;
 
@@ -26,6 +29,7 @@ class ShellProgramAbort final : public ProgramAbort {
   tk::Toolkit& toolkit_;
   PlotResidentReset& plot_reset_;
   TablesPort* tables_ = nullptr;
+  const platform::KeyboardBuffer* keyboard_ = nullptr;
   bool aborting_ = false;
 };
 
