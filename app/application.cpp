@@ -35,7 +35,12 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
       project_store_(store_, *toolkit_),
       edit_dialog_(store_, project_store_, *toolkit_),
       record_window_(*toolkit_, shell_.settings(), shell_.window_slots(), store_),
-      searches_(*toolkit_, store_, shell_.alert()) {
+      searches_(*toolkit_, store_, shell_.alert()),
+      hand_off_store_(store_, check_in_),
+      hand_off_(shell::HandOffParts{*toolkit_, paths, shell_.settings(), shell_.window_slots(),
+                                    shell_.station(), shell_.start_mode(), shell_.alert(),
+                                    shell_.plot_reset(), tables_port_, hand_off_store_,
+                                    shell_.keyboard()}) {
   store_.set_start_record_source(&check_in_);
   check_in_.set_display(&record_window_);
   edit_dialog_.set_return_to_record_window(
@@ -57,6 +62,7 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
   ports.record_window = &record_window_;
   ports.tables = &tables_port_;
   ports.last_checkout = &last_checkout_port_;
+  ports.hand_off = &hand_off_;
   shell_.set_ports(ports);
 }
 

@@ -7,6 +7,7 @@
 
 #include "db/check_in.h"
 #include "db/check_in_note_form.h"
+#include "db/hand_off_store_port.h"
 #include "db/project_record.h"
 #include "db/project_store.h"
 #include "db/record_edit_dialog.h"
@@ -18,6 +19,7 @@
 #include "platform/plot_file_resident.h"
 #include "record/record_window.h"
 #include "search/searches.h"
+#include "shell/hand_off.h"
 #include "shell/shell.h"
 #include "shell/station.h"
 #include "shell/ui_toolkit/toolkit.h"
@@ -56,6 +58,10 @@ class Application {
 
   record::RecordWindow record_window_;
   search::Searches searches_;
+
+  // The AutoCAD hand-off.
+  db::StoreHandOffPort hand_off_store_;
+  shell::HandOff hand_off_;
 };
 
 // The start-up steps before the toolkit, the toolkit's start and the
