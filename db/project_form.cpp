@@ -25,8 +25,13 @@ constexpr gfx::Rect kOkBox{100, 390, 156, 410};
 constexpr gfx::Rect kCancelBox{200, 390, 256, 410};
 constexpr gfx::Rect kDeleteBox{300, 390, 364, 410};
 
+// The column headings stand on these points (their text's bottom line).
 constexpr gfx::Point kDosHeading{80, 136};
 constexpr gfx::Point kDescriptionHeading{215, 133};
+
+gfx::Point standing_on(gfx::Point point, int char_height) {
+  return {point.x, point.y - char_height};
+}
 
 const char* title_of(ProjectFormKind kind) {
   return kind == ProjectFormKind::insert ? "Project Insert" : "Project Update";
@@ -53,8 +58,9 @@ ProjectFormResult run_project_form(tk::Toolkit& toolkit, ProjectFormKind kind,
   form.add_button("Cancel", kCancelBox, 'C');
   const int remove = form.add_button("Delete", kDeleteBox, 'D');
   if (kind == ProjectFormKind::insert) form.set_selectable(remove, tk::Selectable::no);
-  form.add_text("DOS", kDosHeading);
-  form.add_text("Description", kDescriptionHeading);
+  const int char_height = toolkit.tk_font_height();
+  form.add_text("DOS", standing_on(kDosHeading, char_height));
+  form.add_text("Description", standing_on(kDescriptionHeading, char_height));
 
   form.set_text(name, project.name);
   form.set_text(drive, project.drive);
