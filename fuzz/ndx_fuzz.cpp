@@ -36,10 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   index->find_key(key.substr(0, 1), 0, FindMode::prefix);
   library.reset_status();
   for (int i = 0; i < 40; ++i) {
+    // Half the changes under a held lock, as bulk work does them.
+    if (i == 20) index->hold_file_lock();
     key[0] = static_cast<char>('A' + i % 26);
     index->add_key(key, i + 1);
     library.reset_status();
   }
+  index->release_file_lock();
   for (int i = 0; i < 40; i += 3) {
     key[0] = static_cast<char>('A' + i % 26);
     index->remove_key(key, i + 1);
