@@ -184,5 +184,32 @@ TEST_F(ProjectStoreScenario, AProjectRowMarkedDeletedIsStillFoundForItsDrawings)
   EXPECT_EQ(lists[0].size(), 4u + 3u);  // -NEW-, BRIDGE7, EMPTY1
 }
 
+TEST_F(ProjectStoreScenario, FormHeadingsStandBetweenTheProjectRowAndTheFirstDirectory) {
+  make_office();
+  const ScenarioResult result = scenario.run(script(
+      std::string(kDatabaseProject) + "key Enter\nshot update.png\ntext update.txt\nkey Alt+C\n"));
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  const std::vector<ScreenText> texts = scenario.screen_texts("update.txt");
+  auto find = [&](const std::string& wanted) {
+    for (const ScreenText& text : texts) {
+      if (text.text == wanted) return text;
+    }
+    ADD_FAILURE() << "not on screen: " << wanted;
+    return ScreenText{};
+  };
+  const ScreenText project = find("Project");
+  const ScreenText first_row = find("Dir 1");
+  const ScreenText first_directory = find("BRIDGE7");
+  constexpr int kLinePx = 14;  // the screen font's cell height
+  for (const char* heading : {"DOS", "Description"}) {
+    const ScreenText text = find(heading);
+    EXPECT_GT(text.y, project.y) << heading;
+    EXPECT_LE(text.y + kLinePx, first_row.y - 2) << heading;
+  }
+  EXPECT_EQ(first_directory.y, first_row.y);
+  EXPECT_LT(first_row.x, first_directory.x);
+  EXPECT_LE(find("DOS").x, first_directory.x + 8);
+}
+
 }  // namespace
 }  // namespace tessary::scenario::project
