@@ -99,6 +99,39 @@ TEST_F(ProjectStoreTest, ProjectWithoutDrawingsAndCancelHaveTheirResults) {
   EXPECT_EQ(rig.store.projects().selected, "SPARE   ");
 }
 
+TEST_F(ProjectStoreTest, NewEntryRunsTheInsertFormAndReturnsTwoEitherWay) {
+  struct Case {
+    const char* what;
+    const char* form_keys;
+    int forms;
+    std::int32_t rows;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {"Cancel", "key Alt+C\n", 1, 3, "-ALL-"},
+      {"Escape, then Cancel", "key Escape\nkey Alt+C\n", 2, 3, "-ALL-"},
+      {"a name and OK", "key Ctrl+Y\ntype HARBOUR\nkey Alt+O\n", 1, 4, "HARBOUR "},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    TempOffice fresh_office;
+    StoreRig fresh{fresh_office};
+    fresh_office.create(kDrawings, kProjects);
+    ASSERT_EQ(fresh.store.open_and_position(), 0);
+    auto fresh_toolkit = shell::testing::headless_toolkit(std::string("key Up\nkey Enter\n") + test.form_keys);
+    ProjectStore store(fresh.store, *fresh_toolkit);
+    EXPECT_EQ(store.select_project(), kSelectNewProject);
+    int forms = 0;
+    for (const std::string& line : fresh_toolkit->transcript().lines()) {
+      if (line.rfind("form\tProject Insert\t", 0) == 0) ++forms;
+    }
+    EXPECT_EQ(forms, test.forms);
+    EXPECT_EQ(fresh.store.project_table()->record_count().count, test.rows);
+    EXPECT_EQ(fresh.store.projects().selected, test.selected);
+    if (test.rows == 4) EXPECT_EQ(fresh.store.projects().current.record_number, 4);
+  }
+}
+
 TEST_F(ProjectStoreTest, ShortMemoryWarnsAndShowsTheProjectsGathered) {
   start("key Escape\n");
   projects->set_list_memory_bytes(2 * 42);
