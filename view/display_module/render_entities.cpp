@@ -65,7 +65,17 @@ void RenderPass::set_colour(int colour) {
   device_->select_colour(colour);
 }
 
+bool RenderPass::spend_output(std::size_t count) {
+  if (result_.outputs + count > limits_.output_budget) {
+    result_.budget_exhausted = true;
+    return false;
+  }
+  result_.outputs += count;
+  return true;
+}
+
 void RenderPass::segment(Vector3 from, Vector3 to, const Affine3& to_view) {
+  if (!spend_output(1)) return;
   device_->line(to_view.apply_xy(from), to_view.apply_xy(to));
 }
 
@@ -78,9 +88,14 @@ void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine
     return;
   }
   if (style.pattern != nullptr) {
-    style.pattern->apply(points, closed, [&](Vector3 a, Vector3 b) { segment(a, b, to_view); });
+    // A path needing more dashes than the budget has left is drawn
+    // continuous.
+    const std::size_t left = limits_.output_budget - std::min(limits_.output_budget, result_.outputs);
+    style.pattern->apply(points, closed, [&](Vector3 a, Vector3 b) { segment(a, b, to_view); },
+                         std::min<std::size_t>(20000, left));
     return;
   }
+  if (!spend_output(points.size())) return;
   // Each point is mapped once, then the segments joined. Points closer
   // than half a device step to the last one drawn to are passed over (the
   // device could not show them apart), all but the path's end.
@@ -120,6 +135,7 @@ void RenderPass::quadrilateral(const std::array<Vector3, 4>& corners, const Affi
     for (std::size_t i = 0; i < 4; ++i) segment(corners[i], corners[(i + 1) % 4], to_view);
     return;
   }
+  if (!spend_output(1)) return;
   std::array<Vector2, 4> projected;
   for (std::size_t i = 0; i < 4; ++i) {
     const Vector3 p = to_view.apply(corners[i]);

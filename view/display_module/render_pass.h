@@ -79,6 +79,9 @@ class RenderPass {
   const dwg::Layer* layer_of(const LayerReference& layer) const;
   const DashPattern* pattern_of(const LinetypeReference& linetype);
   bool spend_budget();
+  // Counts `count` outputs against the budget; false (and the pass ends)
+  // when it is spent.
+  bool spend_output(std::size_t count);
 
   void draw_insert(const dwg::EntityList& list, std::size_t position, const dwg::Entity& entity,
                    const EntityStyle& style, const BlockContext& context);

@@ -58,12 +58,16 @@ struct RenderLimits {
   std::size_t entity_budget = 20'000'000;
   // Nesting of inserts (and external references) followed.
   int nesting_depth = 24;
+  // Segments and areas given to the device in one pass, dashes included, so
+  // that hostile curves, patterns or texts cannot keep a draw going.
+  std::size_t output_budget = 200'000'000;
 };
 
 struct RenderResult {
   std::size_t entities_drawn = 0;
   std::size_t entities_skipped = 0;  // unknown, missing block, cycle, depth
-  bool budget_exhausted = false;
+  std::size_t outputs = 0;           // segments and areas given to the device
+  bool budget_exhausted = false;     // the entity or output budget ran out
 };
 
 class Renderer {

@@ -103,6 +103,28 @@ TEST(RenderRobustness, HugeArraysEndAtTheBudget) {
   EXPECT_LE(result.entities_drawn, limits.entity_budget);
 }
 
+TEST(RenderRobustness, CurvesAndDashesEndAtTheOutputBudget) {
+  dwg::Drawing drawing = empty_drawing();
+  dwg::Linetype dotted;
+  dotted.name = "DOT";
+  dotted.dashes = {0.0, -0.01};
+  drawing.linetypes.push_back(dotted);
+  for (int i = 0; i < 2000; ++i) {
+    add_line(drawing.entities, {-5, i * 0.001, 0}, {5, i * 0.001, 0}, Properties{.linetype = 1});
+    drawing.entities.circles.push_back({{0, 0}, 1e6 + i});
+    add_entity(drawing.entities, dwg::EntityType::circle, drawing.entities.circles.size() - 1);
+  }
+  DisplaySettings settings;
+  settings.show_linetypes = true;
+  RenderLimits limits;
+  limits.output_budget = 100'000;
+  RecordingDevice device(1e-6);  // a very fine device: curves in many steps
+  const RenderResult result = draw(drawing, device, nullptr, limits, settings);
+  EXPECT_TRUE(result.budget_exhausted);
+  EXPECT_LE(result.outputs, limits.output_budget);
+  EXPECT_LE(device.lines.size(), limits.output_budget);
+}
+
 TEST(RenderRobustness, DeepNestingStopsAtTheDepthLimit) {
   dwg::Drawing drawing = empty_drawing();
   const int depth = 200;
