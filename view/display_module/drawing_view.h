@@ -49,6 +49,16 @@ class DrawingView {
   void zoom_in() { state_.zoom_in(); }
   void zoom_out() { state_.zoom_out(); }
   void pan(Vector2 displacement) { state_.pan(displacement); }
+  // Pan by a drag on the window: the drawing follows the mouse, `dx_px` to
+  // the right and `dy_px` down.
+  void pan_pixels(int dx_px, int dy_px) {
+    const double per_pixel = state_.units_per_pixel();
+    state_.pan({dx_px * per_pixel, -dy_px * per_pixel});
+  }
+  // Zoom to a rectangle dragged on the window, in pixels from its top-left.
+  bool zoom_pixel_rectangle(int left_px, int top_px, int right_px, int bottom_px) {
+    return state_.zoom_pixel_rectangle(left_px, top_px, right_px, bottom_px);
+  }
   bool zoom_window(Vector2 corner, Vector2 opposite) { return state_.zoom_window(corner, opposite); }
   bool previous() { return state_.previous(); }
   void first() { state_.first(); }

@@ -99,6 +99,13 @@ TEST(ViewDrawingView, NamedFirstAndPreviousViews) {
   EXPECT_NEAR(view.state().extent().height, 9, 1e-12);
   ASSERT_TRUE(view.previous());
   EXPECT_NEAR(view.state().current().height, 0.5, 1e-12);
+
+  // A drag of 64 pixels right and 48 down on the first view (9 units over
+  // 480 pixels) moves the drawing 1.2 right and 0.9 down.
+  view.first();
+  view.pan_pixels(64, 48);
+  EXPECT_NEAR(view.state().current().centre.x, 6 - 1.2, 1e-12);
+  EXPECT_NEAR(view.state().current().centre.y, 4.5 + 0.9, 1e-12);
 }
 
 TEST(ViewDrawingView, ViewPointOfACube) {
