@@ -11,9 +11,12 @@
 namespace tessary::display_module {
 namespace {
 
-bool is_layer_zero(const dwg::Drawing& drawing, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < drawing.layers.size() &&
-         drawing.layers[static_cast<std::size_t>(index)].name == "0";
+// The index of layer "0", or -1.
+int layer_zero_of(const dwg::Drawing& drawing) {
+  for (std::size_t i = 0; i < drawing.layers.size(); ++i) {
+    if (drawing.layers[i].name == "0") return static_cast<int>(i);
+  }
+  return -1;
 }
 
 int usable_colour(int colour) { return colour >= 1 && colour <= 255 ? colour : 7; }
@@ -160,7 +163,7 @@ const dwg::Layer* RenderPass::layer_of(const LayerReference& layer) const {
 std::optional<EntityStyle> RenderPass::resolve(const dwg::Entity& entity, const BlockContext& context) {
   EntityStyle style;
   style.layer = {context.drawing, entity.layer};
-  if (context.inherit_layer && is_layer_zero(*context.drawing, entity.layer)) style.layer = context.insert_layer;
+  if (context.inherit_layer && entity.layer == context.zero_layer) style.layer = context.insert_layer;
   const dwg::Layer* layer = layer_of(style.layer);
   if (layer != nullptr && !ignore_visibility_) {
     if (layer->colour < 0) return std::nullopt;  // off
@@ -420,6 +423,7 @@ void RenderPass::draw_block(int block_index, const Affine3& placement, const dwg
   inner.drawing = drawing;
   inner.to_view = context.to_view * placement;
   inner.inherit_layer = true;
+  inner.zero_layer = layer_zero_of(*drawing);
   inner.insert_layer = style.layer;
   inner.block_colour = style.colour;
   inner.block_linetype = style.linetype;
@@ -439,6 +443,7 @@ void RenderPass::draw_block(int block_index, const Affine3& placement, const dwg
     // The referenced drawing's model space, its insertion base at the
     // block's base point, with its own tables.
     inner.drawing = referenced;
+    inner.zero_layer = layer_zero_of(*referenced);
     inner.to_view = inner.to_view * Affine3::translation(to_vector(block.base) -
                                                          to_vector(referenced->header.insertion_base));
     entities = &referenced->entities;

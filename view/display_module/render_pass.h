@@ -38,6 +38,7 @@ struct BlockContext {
   const dwg::Drawing* drawing = nullptr;   // whose tables the entities use
   Affine3 to_view;                         // block coordinates to view plane
   bool inherit_layer = false;              // layer-0 entities take insert_layer
+  int zero_layer = -1;                     // index of layer "0" in `drawing`
   LayerReference insert_layer;
   int block_colour = 7;                    // what BYBLOCK colour means
   LinetypeReference block_linetype;        // what BYBLOCK linetype means
