@@ -44,8 +44,10 @@ ScanEnd run_progress_loop(RecordCursor& cursor, ScanProgress& progress,
         ended = true;
       }
     }
-    progress.pause_ms(kStepPauseMs);
+    // Input left from the question goes before the pause, so that a key
+    // pressed during the pause still asks at the next step.
     take_all_input(progress);
+    progress.pause_ms(kStepPauseMs);
   }
   progress.close();
   return end;

@@ -25,7 +25,7 @@ inline constexpr int kStepPauseMs = 250;
 // the step hits the end; the caller has called scan_first. The box opens at
 // 0 and advances 5 every running record count / 20 records (every record
 // below 20); at each advance pending input asks the abort question, and Yes
-// ends the scan.
+// ends the scan; then the input left is taken and the scan pauses 250 ms.
 ScanEnd run_progress_loop(RecordCursor& cursor, ScanProgress& progress,
                           const std::function<void()>& work);
 
