@@ -33,8 +33,8 @@ int run_png(const dwg::Drawing& drawing, const PngOptions& options) {
     settings.use_true_fonts = true;
     settings.font_path = options.fonts_directory;
   }
-  FontLibrary fonts;
   const platform::DosPaths paths = platform::DosPaths::from_environment();
+  FontLibrary fonts(FontLibrary::kDefaultHersheyDirectory, dos_font_finder(paths));
   const std::filesystem::path directory = std::filesystem::path(options.drawing_path).parent_path();
   ExternalReferenceFiles references(directory.empty() ? std::filesystem::path(".") : directory, &paths);
   DrawingView view(drawing, fonts, settings, &references, options.width_px, options.height_px);

@@ -35,6 +35,23 @@ std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesyst
   return found;
 }
 
+FontLibrary::FileFinder dos_font_finder(const platform::DosPaths& paths) {
+  return [&paths](std::string_view directory, std::string_view file_name) -> std::optional<std::filesystem::path> {
+    if (file_name.empty() || file_name.find_first_of("/\\:") != std::string_view::npos) return std::nullopt;
+    const bool dos_form = directory.find('\\') != std::string_view::npos ||
+                          (directory.size() >= 2 && directory[1] == ':');
+    if (dos_form) {
+      std::string dos(directory);
+      if (!dos.empty() && dos.back() != '\\' && dos.back() != ':') dos += '\\';
+      dos += file_name;
+      const platform::ResolvedPath resolved = paths.resolve_existing(dos);
+      if (resolved.ok()) return resolved.host;
+      return std::nullopt;
+    }
+    return find_file_ignoring_case(std::filesystem::path(std::string(directory)), file_name);
+  };
+}
+
 FontLibrary::FontLibrary(std::filesystem::path hershey_directory, FileFinder finder)
     : hershey_directory_(std::move(hershey_directory)), finder_(std::move(finder)) {
   if (!finder_) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_path.h"
 #include "view/display_module/shx_font.h"
 #include "view/display_module/stroke_font.h"
 
@@ -54,6 +55,11 @@ class FontLibrary {
   std::map<std::string, std::unique_ptr<StrokeFont>> hershey_;  // by Hershey file name
   std::map<std::string, std::unique_ptr<ShxFont>> shx_;         // by directory | name
 };
+
+// A finder for font paths kept in DOS form ("C:\ACAD\FONTS"): the path is
+// mapped through the drive map; a path that is not DOS form is taken as a
+// host directory. `paths` must outlive the finder.
+FontLibrary::FileFinder dos_font_finder(const platform::DosPaths& paths);
 
 // Case-insensitive lookup of `file_name` in the host directory `directory`.
 std::optional<std::filesystem::path> find_file_ignoring_case(const std::filesystem::path& directory,

@@ -317,6 +317,16 @@ TEST(FontLibrary, TrueFontsFromTheFontPathElseHershey) {
   EXPECT_EQ(fonts.text_font("myfont", false, directory.string()), fonts.hershey("myfont"));
   EXPECT_EQ(fonts.text_font("other", true, directory.string()), fonts.hershey("other"));
   EXPECT_EQ(fonts.shx(directory.string(), "../etc/passwd"), nullptr);
+
+  // A font path in DOS form goes through the drive map.
+  platform::DriveMap map;
+  map.set('F', directory);
+  const platform::DosPaths paths(map, directory);
+  FontLibrary mapped(FontLibrary::kDefaultHersheyDirectory, dos_font_finder(paths));
+  ASSERT_NE(mapped.shx("F:\\", "MyFont"), nullptr);
+  EXPECT_EQ(mapped.shx("F:\\", "MyFont")->font.name(), "mine");
+  EXPECT_EQ(mapped.shx("G:\\FONTS", "MyFont"), nullptr);  // no such drive
+  EXPECT_EQ(mapped.shx("F:\\", "..\\MyFont"), nullptr);
   std::filesystem::remove_all(directory);
 }
 
