@@ -310,7 +310,7 @@ void RenderPass::draw_insert(const dwg::EntityList& list, std::size_t position,
         if ((row > 0 || column > 0) && !spend_budget()) break;
         const Vector3 offset{column * insert.column_spacing, row * insert.row_spacing, 0.0};
         if (box != nullptr && box_outside_view(*box, shifted(first_copy_in_view, view_placing, offset))) continue;
-        draw_block(insert.block, shifted(first_copy, placing, offset), entity, style, context);
+        draw_block(insert.block, shifted(first_copy, placing, offset), style, context);
       }
     }
   } else {
@@ -337,7 +337,6 @@ const BlockBox& RenderPass::block_box(const dwg::Drawing& drawing, int block_ind
   // lays z along x.
   RenderLimits limits = limits_;
   limits.entity_budget = 100'000;
-  dwg::Entity entity;
   EntityStyle style;
   BlockContext context;
   context.drawing = &drawing;
@@ -356,7 +355,7 @@ const BlockBox& RenderPass::block_box(const dwg::Drawing& drawing, int block_ind
     RenderPass measure(drawing_, fonts_, everything, external_references_, limits, bounds, extent_, nullptr);
     measure.ignore_visibility_ = true;
     context.to_view = pass == 0 ? Affine3::identity() : z_as_x;
-    measure.draw_block(block_index, Affine3::identity(), entity, style, context);
+    measure.draw_block(block_index, Affine3::identity(), style, context);
     complete = complete && !measure.result().budget_exhausted && measure.result().entities_skipped == 0;
     (pass == 0 ? flat : depth) = bounds.bounds();
   }
@@ -403,10 +402,10 @@ void RenderPass::draw_dimension(const dwg::EntityList& list, const dwg::Entity& 
   }
   // The picture block holds the finished dimension in drawing coordinates.
   const Vector3 base = to_vector(drawing.blocks[static_cast<std::size_t>(dimension.block)].base);
-  draw_block(dimension.block, Affine3::translation(base * -1.0), entity, style, context);
+  draw_block(dimension.block, Affine3::translation(base * -1.0), style, context);
 }
 
-void RenderPass::draw_block(int block_index, const Affine3& placement, const dwg::Entity& entity,
+void RenderPass::draw_block(int block_index, const Affine3& placement,
                             const EntityStyle& style, const BlockContext& context) {
   const dwg::Drawing* drawing = context.drawing;
   const dwg::Block& block = drawing->blocks[static_cast<std::size_t>(block_index)];
@@ -428,7 +427,6 @@ void RenderPass::draw_block(int block_index, const Affine3& placement, const dwg
   inner.block_colour = style.colour;
   inner.block_linetype = style.linetype;
   inner.depth = context.depth + 1;
-  (void)entity;
 
   const dwg::EntityList* entities = &block.entities;
   if ((block.flags & dwg::block_flag_external_reference) != 0) {

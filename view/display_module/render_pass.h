@@ -86,7 +86,7 @@ class RenderPass {
 
   void draw_insert(const dwg::EntityList& list, std::size_t position, const dwg::Entity& entity,
                    const EntityStyle& style, const BlockContext& context);
-  void draw_block(int block_index, const Affine3& placement, const dwg::Entity& entity,
+  void draw_block(int block_index, const Affine3& placement,
                   const EntityStyle& style, const BlockContext& context);
   const BlockBox& block_box(const dwg::Drawing& drawing, int block_index);
   bool box_outside_view(const BlockBox& box, const Affine3& to_view) const;
