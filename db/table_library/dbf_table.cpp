@@ -53,8 +53,11 @@ class Table::Impl final : public OpenFile {
   }
 
   // Reads the header again (another station may have appended) and takes the
-  // record count that the file length can hold.
-  Status refresh_header() {
+  // record count that the file length can hold. A writer drops the cached
+  // rows; a reader keeps them while the file's stamp stays the same.
+  enum class HeaderUse { reading, writing };
+
+  Status refresh_header(HeaderUse use = HeaderUse::reading) {
     std::array<std::uint8_t, table_header_size> bytes {};
     if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) return Status::read_failed;
     TableHeaderFields header = decode_file_header(bytes);
@@ -62,11 +65,21 @@ class Table::Impl final : public OpenFile {
       return Status::corrupt_table;
     }
     FileStamp stamp;
-    if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
+    if (use == HeaderUse::reading) {
+      if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
+    } else {
+      stamp.size = file_length(file_.get());
+      if (stamp.size < 0) return Status::read_failed;
+    }
     std::int64_t whole_rows = std::max<std::int64_t>(0, (stamp.size - shape_.header_length) / shape_.record_length);
     std::int64_t count = std::min<std::int64_t>(header.record_count, whole_rows);
     count_ = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
     last_update_ = header.last_update;
+    if (use == HeaderUse::writing) {
+      block_rows_ = 0;
+      stamp_ = FileStamp{};  // the next read checks the file again
+      return Status::ok;
+    }
     if (stamp != stamp_) {
       block_rows_ = 0;  // the file changed: cached rows are stale
       stamp_ = stamp;
@@ -161,7 +174,7 @@ class Table::Impl final : public OpenFile {
       if (!holding_lock_ && !lock.held()) return {Status::lock_failed, 0};
       // Under a held lock the count read at its first append stays right.
       if (!(holding_lock_ && held_count_fresh_)) {
-        if (Status status = refresh_header(); status != Status::ok) return {status, 0};
+        if (Status status = refresh_header(HeaderUse::writing); status != Status::ok) return {status, 0};
       }
       if (count_ == INT32_MAX) return {Status::write_failed, 0};
       std::int32_t added = count_ + 1;
@@ -184,7 +197,7 @@ class Table::Impl final : public OpenFile {
     }
     ScopedLock lock(holding_lock_ ? -1 : file_.get(), record_range(record_number), LockKind::exclusive);
     if (!holding_lock_ && !lock.held()) return {Status::lock_failed, 0};
-    if (Status status = refresh_header(); status != Status::ok) return {status, 0};
+    if (Status status = refresh_header(HeaderUse::writing); status != Status::ok) return {status, 0};
     if (record_number < 1 || record_number > count_) return {Status::bad_record_number, 0};
     if (!write_at(file_.get(), write_buffer_.data(), write_buffer_.size(), row_offset(record_number))) {
       return {Status::write_failed, 0};
@@ -199,7 +212,7 @@ class Table::Impl final : public OpenFile {
     if (!file_.writable()) return Status::write_failed;
     ScopedLock lock(holding_lock_ ? -1 : file_.get(), record_range(record_number), LockKind::exclusive);
     if (!holding_lock_ && !lock.held()) return Status::lock_failed;
-    if (Status status = refresh_header(); status != Status::ok) return status;
+    if (Status status = refresh_header(HeaderUse::writing); status != Status::ok) return status;
     if (record_number < 1 || record_number > count_) return Status::invalid_position;
     if (!write_at(file_.get(), &flag, 1, row_offset(record_number))) return Status::write_failed;
     changed_ = true;

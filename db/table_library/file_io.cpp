@@ -102,6 +102,11 @@ bool stamp_file(int fd, FileStamp& stamp) {
   return true;
 }
 
+std::int64_t file_length(int fd) {
+  off_t end = ::lseek(fd, 0, SEEK_END);
+  return end < 0 ? -1 : static_cast<std::int64_t>(end);
+}
+
 std::int64_t coarse_clock_ms() {
   timespec now {};
   ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);

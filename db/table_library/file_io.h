@@ -55,6 +55,11 @@ struct FileStamp {
 
 bool stamp_file(int fd, FileStamp& stamp);
 
+// The file's length, or -1. Writers use this instead of a stamp: asking for
+// the change time makes the kernel give the next write a fine-grained time
+// of its own, which costs an inode update per write.
+std::int64_t file_length(int fd);
+
 // A cheap monotonic clock in milliseconds, for deciding when cached pages
 // and rows must be checked against the file again.
 std::int64_t coarse_clock_ms();

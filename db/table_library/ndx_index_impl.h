@@ -86,6 +86,8 @@ class Index::Impl final : public OpenFile {
   Status reload_header();
 
   Status reload_header(const FileStamp& stamp);
+  // The same for a writer holding the exclusive lock, without taking a stamp.
+  Status reload_header_for_writing();
 
   const std::uint8_t* fetch(std::uint32_t page_number);
 
@@ -149,10 +151,8 @@ class Index::Impl final : public OpenFile {
     // network file system may cache them. A held file lock keeps the view
     // of its first change.
     if (!(holding_lock_ && held_view_fresh_)) {
-      FileStamp stamp;
-      if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
       drop_cache();
-      if (Status status = reload_header(stamp); status != Status::ok) return status;
+      if (Status status = reload_header_for_writing(); status != Status::ok) return status;
     }
     std::uint32_t root = header_.root;
     std::uint32_t page_count = header_.page_count;
@@ -181,10 +181,10 @@ class Index::Impl final : public OpenFile {
       ++generation_;
       if (header_.root != root) tree_depth_ = -1;
       held_view_fresh_ = holding_lock_;
-      if (!holding_lock_) {
-        stamp_file(file_.get(), stamp_);
-        checked_ms_ = coarse_clock_ms();
-      }
+      // The pages cached now are the file's as of this change; readers
+      // trust them for a moment, then check the file again.
+      stamp_ = FileStamp{};
+      checked_ms_ = coarse_clock_ms();
     }
     return result;
   }

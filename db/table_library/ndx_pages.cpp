@@ -79,6 +79,22 @@ Status Index::Impl::begin_read() {
   return reload_header();
 }
 
+Status Index::Impl::reload_header_for_writing() {
+  std::int64_t length = file_length(file_.get());
+  if (length < 0) return Status::read_failed;
+  Page bytes {};
+  if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) return Status::corrupt_index;
+  IndexHeader header;
+  if (Status status = decode_index_header(bytes, length, header); status != Status::ok) return status;
+  if (header.key_length != header_.key_length || header.entry_size != header_.entry_size ||
+      header.keys_per_page != header_.keys_per_page || header.key_type != header_.key_type) {
+    return Status::corrupt_index;
+  }
+  if (header.root != header_.root) tree_depth_ = -1;
+  header_ = std::move(header);
+  return Status::ok;
+}
+
 Status Index::Impl::hold_file_lock() {
   if (holding_lock_) return Status::ok;
   if (!lock_range(file_.get(), whole_file_range(), LockKind::exclusive, LockWait::wait)) return Status::lock_failed;
