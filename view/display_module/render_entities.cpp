@@ -419,8 +419,35 @@ void RenderPass::draw_flat_polyline(std::span<const dwg::Vertex> all_vertices,
   }
 
   // Wide segments: each piece a four-sided area, filled or outlined.
+  // Straight pieces meeting at a vertex with the same width there are
+  // mitred, so that the corner is closed.
   set_colour(s.colour);
   const bool filled = settings_.fill_solids;
+  struct Straight {
+    bool straight = false;
+    Vector3 normal;  // left of the direction of travel
+  };
+  std::vector<Straight> straight(segments);
+  for (std::size_t i = 0; i < segments; ++i) {
+    if (bulge_arc(point_of(i), point_of(i + 1), vertices[i]->bulge)) continue;
+    const Vector3 d = point_of(i + 1) - point_of(i);
+    const double size = std::hypot(d.x, d.y);
+    if (!(size > 0.0)) continue;
+    straight[i] = {true, Vector3{-d.y / size, d.x / size, 0.0}};
+  }
+  // The offset from the vertex to the left corner where pieces a and b meet,
+  // for a half width; nullopt where they cannot be joined.
+  auto mitre = [&](std::size_t a, std::size_t b, double half_width) -> std::optional<Vector3> {
+    if (!straight[a].straight || !straight[b].straight) return std::nullopt;
+    const Vector3 sum = straight[a].normal + straight[b].normal;
+    const double size = std::hypot(sum.x, sum.y);
+    if (size < 1e-9) return std::nullopt;  // the path turns back on itself
+    const Vector3 direction = sum * (1.0 / size);
+    const double cosine = direction.x * straight[a].normal.x + direction.y * straight[a].normal.y;
+    if (cosine < 0.25) return std::nullopt;  // too sharp a corner: square ends
+    return direction * (half_width / cosine);
+  };
+  auto same_width = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)); };
   for (std::size_t i = 0; i < segments; ++i) {
     const Vector3 from = point_of(i);
     const Vector3 to = point_of(i + 1);
@@ -444,14 +471,25 @@ void RenderPass::draw_flat_polyline(std::span<const dwg::Vertex> all_vertices,
       }
       continue;
     }
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    const double size = std::hypot(dx, dy);
-    if (!(size > 0.0)) continue;
-    const Vector3 normal{-dy / size, dx / size, 0.0};
-    quadrilateral({from + normal * (start_width / 2), to + normal * (end_width / 2),
-                   to - normal * (end_width / 2), from - normal * (start_width / 2)},
-                  m, filled);
+    if (!straight[i].straight) continue;
+    const Vector3 normal = straight[i].normal;
+    Vector3 start_offset = normal * (start_width / 2);
+    Vector3 end_offset = normal * (end_width / 2);
+    const bool has_previous = i > 0 || closed;
+    const bool has_next = i + 1 < segments || closed;
+    if (has_previous) {
+      const std::size_t previous = i > 0 ? i - 1 : segments - 1;
+      if (previous != i && same_width(widths_of(previous).second, start_width)) {
+        if (auto joined = mitre(previous, i, start_width / 2)) start_offset = *joined;
+      }
+    }
+    if (has_next) {
+      const std::size_t next = i + 1 < segments ? i + 1 : 0;
+      if (next != i && same_width(widths_of(next).first, end_width)) {
+        if (auto joined = mitre(i, next, end_width / 2)) end_offset = *joined;
+      }
+    }
+    quadrilateral({from + start_offset, to + end_offset, to - end_offset, from - start_offset}, m, filled);
   }
 }
 

@@ -255,6 +255,23 @@ TEST(RenderPolylines, BulgesWidthsAndClosing) {
   EXPECT_EQ(device.lines.size(), 4u);
 }
 
+TEST(RenderPolylines, WideCornersAreMitred) {
+  Fixture f;
+  f.settings.fill_solids = true;
+  const RecordingDevice device =
+      f.draw(polyline_drawing({vertex(0, 0, 0, 1), vertex(10, 0, 0, 1), vertex(10, 10, 0, 1)}));
+  ASSERT_EQ(device.quads.size(), 2u);
+  // Both pieces end on the same outer and inner corner.
+  EXPECT_EQ(device.quads[0].corners[1], (Vector2{9.5, 0.5}));
+  EXPECT_EQ(device.quads[0].corners[2], (Vector2{10.5, -0.5}));
+  EXPECT_EQ(device.quads[1].corners[0], (Vector2{9.5, 0.5}));
+  EXPECT_EQ(device.quads[1].corners[3], (Vector2{10.5, -0.5}));
+  expect_bounds(device.bounds(), 0, -0.5, 10.5, 10);
+  // A piece that turns straight back keeps its square ends.
+  const RecordingDevice back = f.draw(polyline_drawing({vertex(0, 0, 0, 1), vertex(10, 0, 0, 1), vertex(0, 0, 0, 1)}));
+  expect_bounds(back.bounds(), 0, -0.5, 10, 0.5);
+}
+
 TEST(RenderPolylines, SplineFrameIsNotDrawn) {
   std::vector<dwg::Vertex> vertices = {vertex(0, 0), vertex(10, 10), vertex(1, 0), vertex(2, 0)};
   vertices[0].flags = vertices[1].flags = dwg::vertex_flag_frame;
