@@ -220,23 +220,6 @@ std::int32_t Searches::results_list(ListMode mode, std::int32_t fallback) {
   return state_.results.entry(std::clamp(highlighted, 0, ResultTable::kCapacity - 1)).record_number;
 }
 
-std::string search_summary_text(const SearchState& state, std::string_view label) {
-  char text[160];
-  const std::string name(label);
-  switch (state.last_kind) {
-    case SearchKind::none: return "No search has been performed!";
-    case SearchKind::hard:
-      std::snprintf(text, sizeof text, "Hard Search on %s %d\n%d matched.", name.c_str(),
-                    state.search_field, static_cast<int>(state.hard_match_count));
-      return text;
-    case SearchKind::soft:
-      std::snprintf(text, sizeof text, "Soft Search on %s%d\n%d matched.", name.c_str(),
-                    state.search_field, state.results.kept_count());
-      return text;
-  }
-  return "";
-}
-
 void Searches::search_summary() {
   const db::FieldLabels labels = db::FieldLabels::from_settings(store_.settings());
   message("Results of last search", search_summary_text(state_, label_of(labels, state_.search_field)));

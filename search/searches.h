@@ -11,6 +11,7 @@
 #include "search/result_paging.h"
 #include "search/scan_progress.h"
 #include "search/search_state.h"
+#include "search/search_summary.h"
 #include "shell/alert_box.h"
 #include "shell/ui_toolkit/toolkit.h"
 
@@ -57,9 +58,5 @@ class Searches {
   SearchState state_;
   tk::ProgressBox progress_box_;
 };
-
-// The summary text of the last search, with `label` the search field's
-// label (empty when unset).
-std::string search_summary_text(const SearchState& state, std::string_view label);
 
 }  // namespace tessary::search

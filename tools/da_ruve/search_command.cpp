@@ -12,7 +12,7 @@
 #include "search/search_fields.h"
 #include "search/search_state.h"
 #include "search/search_words.h"
-#include "search/searches.h"
+#include "search/search_summary.h"
 #include "search/table_cursor.h"
 #include "tools/da_ruve/commands.h"
 #include "tools/da_ruve/drawing_database.h"
