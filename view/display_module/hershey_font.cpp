@@ -99,6 +99,11 @@ std::optional<StrokeFont> parse_hershey_font(std::string_view text) {
 }
 
 std::optional<StrokeFont> load_hershey_font(const std::filesystem::path& path) {
+  // The largest font file read: the installed ones are a few tens of kilobytes.
+  constexpr std::uintmax_t kLargestFileBytes = 16u << 20;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kLargestFileBytes) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream content;
