@@ -81,8 +81,23 @@ bool EditField::handle_key(const Event& event) {
   }
 }
 
-void EditField::keep_cursor_visible(int visible_chars) {
-  if (visible_chars <= 0) {
+EditField::TextPlacement EditField::place_text(const gfx::Rect& box, int char_width) const {
+  const int width = std::max(1, char_width);
+  TextPlacement placement;
+  if (length_ > 0 && length_ * width <= box.width()) {
+    placement.whole_length_fits = true;
+    placement.visible_chars = length_;
+    placement.left_px = box.left + std::min(kInsetPx, (box.width() - length_ * width) / 2);
+    return placement;
+  }
+  placement.visible_chars = std::max(1, (box.width() - 2 * kInsetPx) / width);
+  placement.left_px = box.left + kInsetPx;
+  return placement;
+}
+
+void EditField::keep_cursor_visible(const TextPlacement& placement) {
+  const int visible_chars = placement.visible_chars;
+  if (placement.whole_length_fits || visible_chars <= 0) {
     scroll_ = 0;
     return;
   }
@@ -92,7 +107,7 @@ void EditField::keep_cursor_visible(int visible_chars) {
 }
 
 void EditField::click(const Painter& painter, const gfx::Rect& box, gfx::Point point) {
-  const int column = (point.x - box.left - kInsetPx) / std::max(1, painter.char_width());
+  const int column = (point.x - place_text(box, painter.char_width()).left_px) / std::max(1, painter.char_width());
   place_cursor(scroll_ + std::max(0, column));
 }
 
@@ -101,15 +116,19 @@ void EditField::paint(Painter& painter, const gfx::Rect& box, bool focused, Edit
   painter.fill(box, editing == Editing::editable ? theme.field : theme.field_shown_only);
   painter.frame(box, focused ? theme.selection : theme.dark_edge);
   const gfx::Rect inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
-  const int visible_chars = std::max(1, (box.width() - 2 * kInsetPx) / std::max(1, painter.char_width()));
-  keep_cursor_visible(visible_chars);
+  const TextPlacement placement = place_text(box, painter.char_width());
+  keep_cursor_visible(placement);
+  const int visible_chars = placement.visible_chars;
   const int y = box.top + (box.height() - painter.char_height()) / 2;
-  const int x = box.left + kInsetPx;
+  const int x = placement.left_px;
   const std::string shown = text_.substr(std::min<std::size_t>(scroll_, text_.size()),
                                          static_cast<std::size_t>(visible_chars));
-  painter.text({x, y}, shown, theme.normal_text, inner);
+  // A box sized to exactly its characters has no room for an inset: its
+  // text may touch the frame rather than lose a character.
+  painter.text({x, y}, shown, theme.normal_text, placement.whole_length_fits ? box : inner);
   if (focused && editing == Editing::editable) {
-    const int cursor_x = x + (cursor_ - scroll_) * painter.char_width();
+    const int cursor_column = std::min(cursor_ - scroll_, visible_chars - 1);
+    const int cursor_x = x + std::max(0, cursor_column) * painter.char_width();
     const gfx::Rect caret{cursor_x, y + painter.char_height() - 2, cursor_x + painter.char_width(),
                           y + painter.char_height()};
     painter.fill(caret.intersect(inner), theme.light_edge);

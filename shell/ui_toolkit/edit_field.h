@@ -40,7 +40,17 @@ class EditField {
   void paint(Painter& painter, const gfx::Rect& box, bool focused, Editing editing);
 
  private:
-  void keep_cursor_visible(int visible_chars);
+  // Where the text stands in a box: a field whose whole length fits (the
+  // record and project forms size their boxes to exactly that) shows every
+  // character without scrolling; a narrower box keeps the 2-pixel inset and
+  // scrolls to the cursor.
+  struct TextPlacement {
+    int left_px = 0;
+    int visible_chars = 1;
+    bool whole_length_fits = false;
+  };
+  TextPlacement place_text(const gfx::Rect& box, int char_width) const;
+  void keep_cursor_visible(const TextPlacement& placement);
   bool insert(char character);
 
   int length_ = 0;

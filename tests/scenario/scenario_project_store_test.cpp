@@ -191,15 +191,21 @@ TEST_F(ProjectStoreScenario, FormHeadingsStandBetweenTheProjectRowAndTheFirstDir
   ASSERT_EQ(result.exit_code, 0) << result.output();
   const std::vector<ScreenText> texts = scenario.screen_texts("update.txt");
   auto find = [&](const std::string& wanted) {
+    // Fields show their blank padding; compare without it.
     for (const ScreenText& text : texts) {
-      if (text.text == wanted) return text;
+      const std::size_t end = text.text.find_last_not_of(' ');
+      if (end != std::string::npos && text.text.substr(0, end + 1) == wanted) return text;
     }
     ADD_FAILURE() << "not on screen: " << wanted;
     return ScreenText{};
   };
   const ScreenText project = find("Project");
   const ScreenText first_row = find("Dir 1");
-  const ScreenText first_directory = find("BRIDGE7");
+  // The project name field shows BRIDGE7 too: take the one on the Dir 1 row.
+  ScreenText first_directory = find("BRIDGE7");
+  for (const ScreenText& text : texts) {
+    if (text.y == first_row.y && text.text.rfind("BRIDGE7", 0) == 0) first_directory = text;
+  }
   constexpr int kLinePx = 14;  // the screen font's cell height
   for (const char* heading : {"DOS", "Description"}) {
     const ScreenText text = find(heading);

@@ -60,6 +60,37 @@ TEST(EditFieldTest, TextIsCutAtItsTerminatorAndLength) {
   EXPECT_EQ(field.text(), "A1 ");
 }
 
+// Forms size their boxes to exactly the field's characters (8 characters in
+// 64 pixels): every character must stay on screen, also with the cursor at
+// the end of a full text.
+TEST(EditFieldTest, BoxOfExactlyItsCharactersShowsTheWholeText) {
+  struct Case {
+    const char* name;
+    int length;
+    int box_width_px;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"exact width", 8, 64, "HARBOUR1", "HARBOUR1"},
+      {"a little wider", 8, 70, "HARBOUR1", "HARBOUR1"},
+      {"narrower box scrolls to keep the cursor cell", 8, 40, "HARBOUR1", "UR1"},
+  };
+  for (const Case& test : cases) {
+    auto toolkit = headless("key Enter\n");
+    EditField field(test.length);
+    field.set_text(test.text);
+    field.place_cursor(static_cast<int>(test.text.size()));
+    const gfx::Rect box = gfx::Rect::from_size(100, 100, test.box_width_px, 20);
+    field.paint(toolkit->painter(), box, true, Editing::editable);
+    std::string shown;
+    for (const gfx::TextRun& run : toolkit->surface().visible_text_runs()) {
+      if (run.origin.y >= box.top && run.origin.y < box.bottom) shown += run.text;
+    }
+    EXPECT_EQ(shown, test.shown) << test.name;
+  }
+}
+
 TEST(ChoiceFieldTest, StepsWrapAround) {
   ChoiceField choice({"   A    ", "   B    ", " CUSTOM "});
   choice.previous();
