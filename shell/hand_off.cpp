@@ -52,10 +52,10 @@ void HandOff::run() {
     // that name. The name goes without its ".DWG".
     std::string name = written->full_file_name;
     name.resize(name.size() > kDrawingExtensionLength ? name.size() - kDrawingExtensionLength : 0);
-    stuff_keys(parts_.keyboard,
-               written->file_state == DrawingFileState::existing ? kEditExistingDrawing
-                                                                 : kBeginNewDrawing,
-               name);
+    stuff_keys(
+        parts_.keyboard,
+        written->file_state == DrawingFileState::existing ? kEditExistingDrawing : kBeginNewDrawing,
+        name);
   }
   end_program();
 }
@@ -76,10 +76,9 @@ SourceTitle HandOff::preselected_source() const {
 
 std::optional<SourceTitle> HandOff::choose_source() {
   tk::Toolkit& toolkit = parts_.toolkit;
-  std::unique_ptr<tk::ListBox> list =
-      toolkit.tk_list_create(parts_.mode == StartMode::main ? kMainModeListTitle : kAcadModeListTitle,
-                             kSourceListRows, {}, kSourceListItemWidth, tk::kDefaultButtonWidth,
-                             kSourceListEntryWidth);
+  std::unique_ptr<tk::ListBox> list = toolkit.tk_list_create(
+      parts_.mode == StartMode::main ? kMainModeListTitle : kAcadModeListTitle, kSourceListRows, {},
+      kSourceListItemWidth, tk::kDefaultButtonWidth, kSourceListEntryWidth);
   if (!list) return std::nullopt;
   const std::vector<std::string> titles(parts_.slots.source_titles.begin(),
                                         parts_.slots.source_titles.end());
@@ -87,7 +86,8 @@ std::optional<SourceTitle> HandOff::choose_source() {
   int selected = static_cast<int>(preselected_source());
   const int result = toolkit.tk_list_run(*list, titles, kSourceTitleCount, first_visible, selected);
   toolkit.tk_free(list);
-  if (result != kListConfirmed || selected < 0 || selected >= kSourceTitleCount) return std::nullopt;
+  const bool confirmed = result == kListConfirmed && selected >= 0 && selected < kSourceTitleCount;
+  if (!confirmed) return std::nullopt;
   return static_cast<SourceTitle>(selected);
 }
 

@@ -37,7 +37,8 @@ std::string replace_line(AlertBox& alert, HandOffStorePort& store) {
   if (!names_a_drawing(open_drawing)) return "REPLACEQUIT";
   const std::string name = open_drawing->substr(0, kCheckoutNameLength);
   char first_line[64];
-  std::snprintf(first_line, sizeof first_line, "You are about to replace drawing %s in", name.c_str());
+  std::snprintf(first_line, sizeof first_line, "You are about to replace drawing %s in",
+                name.c_str());
   const AlertAnswer answer = alert.ask(first_line, "AutoCAD.  Save changes to this drawing ?");
   return answer == AlertAnswer::yes ? "REPLACE SAVE" : "REPLACE QUIT";
 }
@@ -52,10 +53,10 @@ bool names_a_drawing(const std::optional<std::string>& last_checkout_drawing) {
 
 std::optional<MethodChoice> choose_method(tk::Toolkit& toolkit, AlertBox& alert,
                                           HandOffStorePort& store, std::string_view drawing_name) {
-  const std::vector<std::string> lines = {
-      "You are about to return to the AutoCAD editor with ", std::string(drawing_name),
-      "Do you want to REPLACE the current AutoCAD drawing, ",
-      "use this drawing as a BLOCK or an XREF (ACAD v11) ? "};
+  const std::vector<std::string> lines = {"You are about to return to the AutoCAD editor with ",
+                                          std::string(drawing_name),
+                                          "Do you want to REPLACE the current AutoCAD drawing, ",
+                                          "use this drawing as a BLOCK or an XREF (ACAD v11) ? "};
   const int chosen = toolkit.tk_button_box(kMethodSelectionTitle, lines, method_buttons(),
                                            kMethodSelectionX, kMethodSelectionY);
   std::vector<std::string> fields = {kMethodSelectionTitle, answer_word(chosen)};

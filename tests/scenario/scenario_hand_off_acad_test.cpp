@@ -25,8 +25,11 @@ TEST_F(HandOffAcadScenario, ReplaceWithoutACheckoutJoinsReplaceAndQuit) {
   const auto methods = result.events("method");
   ASSERT_EQ(methods.size(), 1u) << result.output();
   const std::vector<std::string> expected_method = {
-      "method", "Method Selection            ", "replace",
-      "You are about to return to the AutoCAD editor with ", "DM-100  ",
+      "method",
+      "Method Selection            ",
+      "replace",
+      "You are about to return to the AutoCAD editor with ",
+      "DM-100  ",
       "Do you want to REPLACE the current AutoCAD drawing, ",
       "use this drawing as a BLOCK or an XREF (ACAD v11) ? "};
   EXPECT_EQ(methods[0], expected_method);
@@ -44,8 +47,9 @@ TEST_F(HandOffAcadScenario, ReplaceWithACheckoutAsksWhetherToSave) {
     const char* answer_word;
     const char* method_line;
   };
-  for (const Case& test : {Case{"key Y", "yes", "REPLACE SAVE"}, Case{"key N", "no", "REPLACE QUIT"},
-                           Case{"key Escape", "escape", "REPLACE QUIT"}}) {
+  for (const Case& test :
+       {Case{"key Y", "yes", "REPLACE SAVE"}, Case{"key N", "no", "REPLACE QUIT"},
+        Case{"key Escape", "escape", "REPLACE QUIT"}}) {
     SCOPED_TRACE(test.answer);
     // AutoCAD has P-101 open (handed over before, checked in since); the
     // start is at it, and it is handed over again.

@@ -59,7 +59,8 @@ inline std::string field_label_lines() {
 class HandOffScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Scenario::program_exists()) GTEST_SKIP() << "tessary is not built: " << Scenario::program();
+    if (!Scenario::program_exists())
+      GTEST_SKIP() << "tessary is not built: " << Scenario::program();
     if (!std::filesystem::exists(store::da_ruve())) GTEST_SKIP() << "da-ruve is not built";
     scenario.set_env("PM_STATION_ID", "ST01");
     scenario.set_env("TZ", "UTC");
@@ -77,7 +78,8 @@ class HandOffScenario : public ::testing::Test {
     ScenarioResult result = scenario.run(script, {mode});
     after_s = store::now_seconds();
     EXPECT_EQ(result.exit_code, 0) << result.output();
-    EXPECT_TRUE(result.has_transcript_line("exit\t0\tThank you for using Tessary.")) << result.output();
+    EXPECT_TRUE(result.has_transcript_line("exit\t0\tThank you for using Tessary."))
+        << result.output();
     return result;
   }
 

@@ -11,14 +11,20 @@ namespace {
 using HandOffMainScenario = HandOffScenario;
 
 TEST_F(HandOffMainScenario, RightAfterStartUpTheRecordWindowIsPreselectedAndHandedOff) {
-  const ScenarioResult result =
-      run_to_end(std::string(kUseDrawing) + "key Enter\ntype Ready for review\nkey Enter\n", "MAIN");
+  const ScenarioResult result = run_to_end(
+      std::string(kUseDrawing) + "key Enter\ntype Ready for review\nkey Enter\n", "MAIN");
 
   const auto lists = result.events("list");
   ASSERT_EQ(lists.size(), 1u) << result.output();
-  const std::vector<std::string> expected_list = {
-      "list", "Start AutoCAD with...", "4", "7", " FVW N/A      ", " DWG N/A      ",
-      " DWG N/A      ", " DWG N/A      ", " REC DM-100  "};
+  const std::vector<std::string> expected_list = {"list",
+                                                  "Start AutoCAD with...",
+                                                  "4",
+                                                  "7",
+                                                  " FVW N/A      ",
+                                                  " DWG N/A      ",
+                                                  " DWG N/A      ",
+                                                  " DWG N/A      ",
+                                                  " REC DM-100  "};
   EXPECT_EQ(lists[0], expected_list);
   EXPECT_TRUE(result.has_transcript_line("prompt\tComments:\tReady for review\tenter"));
 
@@ -54,7 +60,8 @@ TEST_F(HandOffMainScenario, APendingCheckoutIsCheckedInBeforeTheNewCheckout) {
   // No at start-up keeps it pending; the hand-off checks it in without
   // asking, with the note dialog (cancelled: the notes stay).
   const ScenarioResult result = run_to_end(
-      std::string("key N\n") + kUseDrawing + "key Enter\ntype Done\nkey Enter\nkey Escape\n", "MAIN");
+      std::string("key N\n") + kUseDrawing + "key Enter\ntype Done\nkey Enter\nkey Escape\n",
+      "MAIN");
 
   ASSERT_EQ(result.events("alert").size(), 1u) << result.output();  // only the start-up question
   const auto forms = result.events("form");
@@ -83,7 +90,8 @@ TEST_F(HandOffMainScenario, TheFvEntryBeforeAnyImageHasNoRecord) {
 }
 
 TEST_F(HandOffMainScenario, EscapeInTheSourceListReturnsToTheMainLoop) {
-  const ScenarioResult result = run_to_end(std::string(kUseDrawing) + "key Escape\n" + kQuit, "MAIN");
+  const ScenarioResult result =
+      run_to_end(std::string(kUseDrawing) + "key Escape\n" + kQuit, "MAIN");
   EXPECT_EQ(result.events("list").size(), 1u);
   EXPECT_TRUE(result.events("prompt").empty());
   EXPECT_FALSE(scenario.exists(kHandOffFile));
@@ -92,13 +100,15 @@ TEST_F(HandOffMainScenario, EscapeInTheSourceListReturnsToTheMainLoop) {
 
 TEST_F(HandOffMainScenario, DosModeRefusesThroughTheMenuAndTheIcon) {
   // A 4 x 4 icon at the default place (600, 50).
-  std::string icon = std::string("TICN") + '\x01' + '\0' + '\x01' + '\0' + '\x04' + '\0' + '\x04' + '\0';
+  std::string icon =
+      std::string("TICN") + '\x01' + '\0' + '\x01' + '\0' + '\x04' + '\0' + '\x04' + '\0';
   icon += std::string(16, '\x0C');
   scenario.write_file("ACAD.ICN", icon);
   // " Use drawing... " cannot be chosen: U does nothing, Escape closes the
   // pull-down and leaves the bar. Then the icon.
   const ScenarioResult result = run_to_end(
-      std::string(kUseDrawing) + "key Escape\nkey Escape\nclick 601 51\nkey Enter\n" + kQuit, "DOS");
+      std::string(kUseDrawing) + "key Escape\nkey Escape\nclick 601 51\nkey Enter\n" + kQuit,
+      "DOS");
   const auto messages = result.events("message");
   ASSERT_EQ(messages.size(), 1u) << result.output();
   EXPECT_EQ(messages[0][1], "Warning:");

@@ -1,8 +1,9 @@
 // The hand-off file's lines: number formats, DOS line ends, record texts as
 // held, and texts that must not break the line count.
+#include "shell/hand_off_file.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/hand_off_file.h"
 #include "shell/headless_fixture.h"
 
 namespace tessary::shell {
@@ -35,8 +36,9 @@ TEST(HandOffFileTest, TimeValuesUseTheirFullWidthAndSign) {
     int minutes;
     const char* expected;
   };
-  for (const Case& test : {Case{0, 0, "00000\r\n00\r\n"}, Case{32767, 59, "32767\r\n59\r\n"},
-                           Case{123456, 100, "123456\r\n100\r\n"}, Case{-3, -1, "-0003\r\n-1\r\n"}}) {
+  for (const Case& test :
+       {Case{0, 0, "00000\r\n00\r\n"}, Case{32767, 59, "32767\r\n59\r\n"},
+        Case{123456, 100, "123456\r\n100\r\n"}, Case{-3, -1, "-0003\r\n-1\r\n"}}) {
     HandOffRecord record = sample_record();
     record.hours = test.hours;
     record.minutes = test.minutes;

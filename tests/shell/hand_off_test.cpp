@@ -1,13 +1,14 @@
 // The hand-off on a headless toolkit with a stand-in drawing database: the
 // preselected source, window records of drawing and FV windows, the MAIN
 // keystrokes, and the refusals that must leave everything as it was.
+#include "shell/hand_off.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/plot_file_resident.h"
 #include "shell/alert_dialog.h"
-#include "shell/hand_off.h"
 #include "shell/headless_fixture.h"
 
 namespace tessary::shell {
@@ -66,8 +67,10 @@ struct Rig {
     int other = kNoWindow;
     // Every window is open; the chosen one is shown last.
     const std::vector<std::pair<TopWindow, int*>> windows = {
-        {TopWindow::record, &slots.record_window}, {TopWindow::fv, &slots.fv_window},
-        {TopWindow::drawing2, &slots.drawing_windows[1]}, {TopWindow::other, &other}};
+        {TopWindow::record, &slots.record_window},
+        {TopWindow::fv, &slots.fv_window},
+        {TopWindow::drawing2, &slots.drawing_windows[1]},
+        {TopWindow::other, &other}};
     for (const auto& [which, slot] : windows) {
       if (which != top) open(*slot);
     }
@@ -115,9 +118,9 @@ TEST(HandOffTest, PreselectsTheEntryOfTheTopmostWindow) {
     TopWindow top;
     const char* selected;
   };
-  for (const Case& test : {Case{TopWindow::none, "0"}, Case{TopWindow::record, "4"},
-                           Case{TopWindow::fv, "0"}, Case{TopWindow::drawing2, "2"},
-                           Case{TopWindow::other, "0"}}) {
+  for (const Case& test :
+       {Case{TopWindow::none, "0"}, Case{TopWindow::record, "4"}, Case{TopWindow::fv, "0"},
+        Case{TopWindow::drawing2, "2"}, Case{TopWindow::other, "0"}}) {
     SCOPED_TRACE(static_cast<int>(test.top));
     Rig rig("key Escape\n");
     if (test.top != TopWindow::none) rig.show(test.top);
@@ -125,7 +128,8 @@ TEST(HandOffTest, PreselectsTheEntryOfTheTopmostWindow) {
     const auto lists = rig.events("list");
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].substr(0, lists[0].find("\t FVW")),
-              std::string("list\tStart AutoCAD with...\t") + test.selected + "\t8");  // Escape: the second button
+              std::string("list\tStart AutoCAD with...\t") + test.selected +
+                  "\t8");  // Escape: the second button
     // The REC title is set each time the list is offered.
     EXPECT_EQ(rig.slots.source_title(SourceTitle::record), " REC A100    ");
     EXPECT_FALSE(rig.scratch.exists("ST01.SCR"));
@@ -139,8 +143,8 @@ TEST(HandOffTest, ADrawingWindowHandsOffItsOwnRecord) {
     const char* method_line;
     bool checks_out;
   };
-  for (const Case& test : {Case{"R", "REPLACEQUIT", true}, Case{"B", "BLOCK", false},
-                           Case{"X", "XREF", false}}) {
+  for (const Case& test :
+       {Case{"R", "REPLACEQUIT", true}, Case{"B", "BLOCK", false}, Case{"X", "XREF", false}}) {
     SCOPED_TRACE(test.method_line);
     Rig rig(std::string("key Enter\nkey ") + test.key + "\ntype Note\nkey Enter\n");
     rig.show(TopWindow::drawing2);
@@ -168,8 +172,8 @@ TEST(HandOffTest, MainModeTypesTheTaskByWhetherTheDrawingExists) {
     const char* word;
     const char* keys;
   };
-  for (const Case& test : {Case{true, "OLD", "2\rc:\\p\\a100\r"},
-                           Case{false, "NEW", "1\rc:\\p\\a100\r"}}) {
+  for (const Case& test :
+       {Case{true, "OLD", "2\rc:\\p\\a100\r"}, Case{false, "NEW", "1\rc:\\p\\a100\r"}}) {
     SCOPED_TRACE(test.word);
     Rig rig("key Enter\nkey Enter\n");
     rig.show(TopWindow::record);
@@ -178,9 +182,10 @@ TEST(HandOffTest, MainModeTypesTheTaskByWhetherTheDrawingExists) {
       rig.scratch.write("p/a100.dwg", "");
     }
     EXPECT_EQ(rig.run(StartMode::main), 0);
-    EXPECT_NE(rig.scratch.read("ST01.SCR").find(std::string("\r\n") + test.word +
-                                                "\r\nC:\\P\\A100.DWG\r\nREPLACE QUIT\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        rig.scratch.read("ST01.SCR")
+            .find(std::string("\r\n") + test.word + "\r\nC:\\P\\A100.DWG\r\nREPLACE QUIT\r\n"),
+        std::string::npos);
     EXPECT_TRUE(rig.events("method").empty());
     EXPECT_EQ(rig.keyboard.characters(), test.keys);
     EXPECT_EQ(rig.store.log, "file name A100    ;check in, check out A100    ;close tables;");
@@ -203,9 +208,10 @@ TEST(HandOffTest, AHandOffFileThatCannotBeCreatedIsReportedAndChangesNothing) {
   rig.show(TopWindow::record);
   rig.settings.handoff_file = "C:\\MISSING\\ST01.SCR";
   EXPECT_EQ(rig.run(StartMode::main), -1);
-  EXPECT_EQ(rig.events("message"),
-            std::vector<std::string>{
-                "message\tWarning:\tCould not write the hand-off file\\nC:\\\\MISSING\\\\ST01.SCR"});
+  EXPECT_EQ(
+      rig.events("message"),
+      std::vector<std::string>{
+          "message\tWarning:\tCould not write the hand-off file\\nC:\\\\MISSING\\\\ST01.SCR"});
   EXPECT_TRUE(rig.events("prompt").empty());
   EXPECT_EQ(rig.store.log, "");
   EXPECT_TRUE(rig.keyboard.characters().empty());

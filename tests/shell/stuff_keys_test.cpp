@@ -1,10 +1,11 @@
 // The keyboard table and stuff_keys: what AutoCAD's main menu receives.
+#include "shell/stuff_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "shell/keyboard_table.h"
-#include "shell/stuff_keys.h"
 
 namespace tessary::shell {
 namespace {
@@ -18,8 +19,8 @@ TEST(KeyboardTableTest, EveryCharacterHasTheScanCodeOfItsKey) {
   const std::uint8_t letter_codes[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
                                        0x19, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25,
                                        0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
-  std::vector<Case> cases = {{'\r', 0x1C}, {'-', 0x0C}, {'0', 0x0B}, {':', 0x27},
-                             {'\\', 0x2B}, {'_', 0x0C}};
+  std::vector<Case> cases = {{'\r', 0x1C}, {'-', 0x0C},  {'0', 0x0B},
+                             {':', 0x27},  {'\\', 0x2B}, {'_', 0x0C}};
   for (char digit = '1'; digit <= '9'; ++digit) {
     cases.push_back({digit, static_cast<std::uint8_t>(0x02 + (digit - '1'))});
   }
