@@ -1,0 +1,141 @@
+#!/bin/sh
+# Example CAD-side wrapper for the Tessary hand-off (see docs/autocad-hand-off.md).
+#
+#   tessary-cad-wrapper.sh MAIN|ACAD [CAD-SCRIPT]
+#
+# Starts Tessary in the given mode, as AutoCAD's menu macro did, and acts on
+# what a completed hand-off leaves behind:
+#   MAIN  the keystrokes for the CAD program's main menu (task digit, name)
+#         are fed to $TESSARY_CAD_PROGRAM on its standard input, or shown;
+#   ACAD  the hand-off file is turned into CAD commands (open, insert as a
+#         block, attach as an external reference), written to CAD-SCRIPT or
+#         to standard output.
+#
+# Settings (environment): PM_STATION_ID (required, as for Tessary),
+# TESSARY_PROGRAM (default: tessary), TESSARY_HANDOFF_FILE (host path of the
+# hand-off file when ASCR names another; default: padded station name +
+# ".SCR" in the current directory), TESSARY_CAD_PROGRAM (MAIN mode only).
+#
+# Every value taken from the hand-off file stays inside double quotes in this
+# script, is never evaluated, and a file name that holds a double quote or a
+# control character is refused instead of being passed on: a drawing name
+# can never run a command.
+#
+# Exit status: 0 after a hand-off was acted on or after Quit (nothing to do),
+# 1 when the hand-off file is damaged or refused, 2 for bad arguments,
+# otherwise Tessary's own exit status.
+
+set -u
+
+usage() {
+  echo "usage: $0 MAIN|ACAD [CAD-SCRIPT]" >&2
+  exit 2
+}
+
+mode=${1:-}
+case "$mode" in
+  MAIN | ACAD) ;;
+  *) usage ;;
+esac
+cad_script=${2:-}
+
+station=${PM_STATION_ID:-}
+if [ -z "$station" ]; then
+  echo "PM_STATION_ID not set" >&2
+  exit 2
+fi
+
+# The default hand-off file: the station name in capitals (a to z only),
+# padded with blanks to four characters, then ".SCR".
+padded=$(printf '%s' "$station" | tr abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ)
+while [ "${#padded}" -lt 4 ]; do padded="$padded "; done
+handoff=${TESSARY_HANDOFF_FILE:-"$padded.SCR"}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessary-wrapper.XXXXXX") || exit 1
+trap 'rm -rf -- "$work"' EXIT
+keys="$work/keys"
+lines="$work/lines"
+
+TESSARY_KEYS_OUT="$keys" "${TESSARY_PROGRAM:-tessary}" "$mode"
+status=$?
+[ "$status" -eq 0 ] || exit "$status"
+
+# Quit deletes the hand-off file; a completed hand-off leaves it.
+if [ ! -f "$handoff" ]; then
+  exit 0
+fi
+
+# 26 lines with DOS line ends.
+tr -d '\r' < "$handoff" > "$lines" || exit 1
+count=$(wc -l < "$lines" | tr -d ' ')
+if [ "$count" -ne 26 ]; then
+  echo "hand-off file $handoff has $count lines, not 26" >&2
+  exit 1
+fi
+
+line() { sed -n "$1p" "$lines"; }
+
+drawing=$(line 1)
+state=$(line 17)     # OLD or NEW
+full_name=$(line 18) # DOS form, as Tessary built it
+method=$(line 19)    # REPLACE QUIT, REPLACEQUIT, REPLACE SAVE, BLOCK or XREF
+comment=$(line 20)
+
+case "$full_name" in
+  *'"'* | '')
+    echo "refused: unusable drawing file name" >&2
+    exit 1
+    ;;
+esac
+if printf '%s' "$full_name" | LC_ALL=C grep -q '[[:cntrl:]]'; then
+  echo "refused: control character in the drawing file name" >&2
+  exit 1
+fi
+
+printf 'Tessary handed over %s (%s, %s): %s\n' "$drawing" "$state" "$method" "$comment" >&2
+
+if [ "$mode" = MAIN ]; then
+  if [ -n "${TESSARY_CAD_PROGRAM:-}" ]; then
+    "$TESSARY_CAD_PROGRAM" < "$keys"
+    exit $?
+  fi
+  # The keystrokes as typed, carriage returns shown as \r.
+  printf 'keys: '
+  od -An -c "$keys" | tr -d ' \n'
+  printf '\n'
+  exit 0
+fi
+
+# ACAD mode: CAD commands, one a line, the file name always quoted.
+cad_commands() {
+  case "$method" in
+    "REPLACE SAVE")
+      printf '_.QSAVE\n'
+      ;;
+  esac
+  case "$method" in
+    REPLACE*)
+      if [ "$state" = OLD ]; then
+        printf '_.OPEN "%s"\n' "$full_name"
+      else
+        printf '_.NEW "%s"\n' "$full_name"
+      fi
+      ;;
+    BLOCK)
+      printf '_.INSERT "%s"\n' "$full_name"
+      ;;
+    XREF)
+      printf '_.XREF _Attach "%s"\n' "$full_name"
+      ;;
+    *)
+      echo "unknown method line: $method" >&2
+      return 1
+      ;;
+  esac
+}
+
+if [ -n "$cad_script" ]; then
+  cad_commands > "$cad_script" || exit 1
+else
+  cad_commands || exit 1
+fi
