@@ -64,7 +64,8 @@ class Table {
   // parsed leniently too).
   Status get_field(int field, std::string& text) const;
   Status get_field(int field, double& value) const;
-  // The field's bytes in the read buffer without a copy; empty for a bad field.
+  // The field's bytes in the read buffer without a copy; empty for a bad
+  // field. Valid until the next read_row.
   std::string_view field_view(int field) const;
 
   // Sets field `field` of the write buffer. Text is blank-padded; a longer

@@ -57,7 +57,8 @@ class Index {
   Status next_entry();
   Status previous_entry();
 
-  // The entry at the position (empty key and 0 before any move).
+  // The entry at the position (empty key and 0 before any move). The view
+  // stays valid until the next call on this index.
   std::string_view key() const;
   std::int32_t record_number() const;
 
