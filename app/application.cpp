@@ -58,6 +58,7 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
   };
   actions.search_info = [this] { searches_.search_summary(); };
   record_window_.set_actions(std::move(actions));
+  shell_.configuration().set_after_load([this] { record_window_.set_resize_on(true); });
   shell::ShellPorts ports;
   ports.record_window = &record_window_;
   ports.tables = &tables_port_;

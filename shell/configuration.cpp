@@ -94,6 +94,7 @@ void Configuration::load(std::string_view dos_name) {
                        settings_.drawing_database, kPathPromptLength);
   }
   apply_colours();
+  if (after_load_) after_load_();
 }
 
 void Configuration::load_from_prompt() {

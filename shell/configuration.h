@@ -2,6 +2,7 @@
 // over the settings record and the configuration file on disk.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ class Configuration {
   // AC, LC, FC and NC become the colours of toolkit styles 7, 11, 14 and 1.
   void apply_colours();
 
+  // Called at the end of every load; the Record window switches its Resize
+  // item back on there.
+  void set_after_load(std::function<void()> after_load) { after_load_ = std::move(after_load); }
+
   const std::string& load_name() const { return load_name_; }
   const std::string& save_name() const { return save_name_; }
 
@@ -69,6 +74,7 @@ class Configuration {
   AlertBox& alert_;
   std::string load_name_;
   std::string save_name_;
+  std::function<void()> after_load_;
 };
 
 }  // namespace tessary::shell

@@ -106,6 +106,19 @@ TEST(LoadConfig, MissingFileAsksForTheDatabase) {
   EXPECT_EQ(fixture.toolkit->painter().theme().style_colour(tk::kStyleDialogText), 14);
 }
 
+// Every load, found or missing, tells the Record window (which switches its
+// Resize item back on).
+TEST(LoadConfig, EveryLoadEndsWithTheAfterLoadStep) {
+  ConfigurationFixture fixture("key Enter\nkey Enter\n");
+  fixture.scratch.write("ST01.CFG", "DC: 3\r\n");
+  int loads = 0;
+  fixture.configuration.set_after_load([&loads] { ++loads; });
+  fixture.configuration.load("ST01.CFG");
+  EXPECT_EQ(loads, 1);
+  fixture.configuration.load("NONE.CFG");
+  EXPECT_EQ(loads, 2);
+}
+
 TEST(LoadConfig, DirectoryIsNoConfigurationFile) {
   ConfigurationFixture fixture("key Enter\nkey Enter\n");
   std::filesystem::create_directory(fixture.scratch.path() / "CFGDIR");
