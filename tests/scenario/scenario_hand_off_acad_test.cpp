@@ -17,7 +17,8 @@ std::string dm100_head() {
 
 TEST_F(HandOffAcadScenario, ReplaceWithoutACheckoutJoinsReplaceAndQuit) {
   const ScenarioResult result = run_to_end(
-      std::string(kUseDrawing) + kConfirmRecord + "key R\ntype Swap\nkey Enter\n", "ACAD");
+      std::string(kUseDrawing) + kConfirmRecord + "text method.txt\nkey R\ntype Swap\nkey Enter\n",
+      "ACAD");
 
   const auto lists = result.events("list");
   ASSERT_EQ(lists.size(), 1u) << result.output();
@@ -33,6 +34,13 @@ TEST_F(HandOffAcadScenario, ReplaceWithoutACheckoutJoinsReplaceAndQuit) {
       "Do you want to REPLACE the current AutoCAD drawing, ",
       "use this drawing as a BLOCK or an XREF (ACAD v11) ? "};
   EXPECT_EQ(methods[0], expected_method);
+  // The box opens at (10, 20), not centred.
+  bool placed = false;
+  for (const ScreenText& text : scenario.screen_texts("method.txt")) {
+    if (text.text != expected_method[3]) continue;
+    placed = text.x > 10 && text.x < 40 && text.y > 20 && text.y < 80;
+  }
+  EXPECT_TRUE(placed);
   EXPECT_TRUE(result.events("alert").empty());  // nothing to save
 
   EXPECT_EQ(hand_off_file(),
