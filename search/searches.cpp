@@ -149,6 +149,7 @@ void Searches::soft_search() {
   try {
     words = build_search_words(state_.search_text, Strictness::normal);
   } catch (const std::bad_alloc&) {
+    state_.results.clear();
     message("Warning.", "Not enough memory to\ninitialize Soft Search.");
     return;
   }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Times da-ruve search on a generated 1,000,000-record drawing database
+# against the tools a user would pick on the same data exported one record a
+# line: fzf --filter for the soft search, rg -c and grep -c for the hard
+# search. Prints each time (best of three runs) and the ratios.
+#
+#   bench/search_vs_tools.sh [BUILD_DIR] [WORK_DIR] [RECORDS]
+#
+# BUILD_DIR defaults to build, WORK_DIR to a directory under /tmp that is
+# kept, so that a second run reuses the database.
+set -euo pipefail
+
+build=${1:-build}
+work=${2:-/tmp/tessary-search-bench}
+records=${3:-1000000}
+da_ruve=$(realpath "$build/bin/da-ruve")
+soft_words="PUMP HOUSING VALVE"
+hard_text="AB"
+
+for tool in fzf rg grep awk du; do
+  command -v "$tool" > /dev/null || { echo "search_vs_tools: $tool is not installed" >&2; exit 2; }
+done
+mkdir -p "$work"
+cd "$work"
+
+if [[ ! -f BIG.DDB || ! -f records.txt || $(cat records.txt) != "$records" ]]; then
+  echo "generating $records drawings ..." >&2
+  # Drawing names of two letters and six digits in 200 projects; descriptions
+  # of 30 to 100 characters of engineering words.
+  awk -v n="$records" 'BEGIN {
+    srand(7)
+    split("PUMP HOUSING VALVE ELEVATION SECTION DETAIL PLAN FOUNDATION STEEL BEAM COLUMN CONCRETE " \
+          "REINFORCEMENT CONVEYOR BELT DRIVE GEARBOX MOTOR BEARING SHAFT COUPLING PIPE FLANGE ELBOW TEE " \
+          "REDUCER SUPPORT BRACKET PLATFORM STAIR HANDRAIL LADDER GRATING TANK VESSEL NOZZLE MANHOLE " \
+          "ROOF TRUSS PURLIN CLADDING WALL SLAB FOOTING PILE CAP ANCHOR BOLT BASEPLATE WELD SPILLWAY " \
+          "GATE CULVERT BRIDGE DECK GIRDER ABUTMENT PIER EXPANSION JOINT DRAINAGE MANIFOLD SCHEMATIC " \
+          "LAYOUT GENERAL ARRANGEMENT NORTH SOUTH EAST WEST LEVEL UPPER LOWER LIFTING LUG HOPPER CHUTE " \
+          "SCREEN CRUSHER FEEDER SILO CYCLONE DUCT DAMPER FAN COMPRESSOR HEAT EXCHANGER", words, " ")
+    count = length(words); letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    print "DWGNAME,PROJECT,LOOKUP,DESCRIPT,DWGPATH"
+    for (i = 0; i < n; i++) {
+      name = substr(letters, int(rand() * 26) + 1, 1) substr(letters, int(rand() * 26) + 1, 1) \
+             sprintf("%06d", int(rand() * 1000000))
+      target = 30 + int(rand() * 71); text = ""
+      while (1) {
+        w = words[int(rand() * count) + 1]
+        if (length(text) + length(w) + (text == "" ? 0 : 1) > target) break
+        text = (text == "" ? w : text " " w)
+      }
+      while (length(text) < 30) text = text " PLAN"
+      printf "%s,P%04d,%s,%s,C:\\PLANS\n", name, int(rand() * 200), substr(text, 1, 30), substr(text, 1, 100)
+    }
+  }' > drawings.csv
+  rm -f BIG.DDB BIG.NDX BIG.PDB
+  "$da_ruve" create BIG > /dev/null
+  "$da_ruve" import BIG drawings.csv > /dev/null
+  "$da_ruve" export BIG --output export.txt > /dev/null
+  echo "$records" > records.txt
+fi
+
+# Best wall time of three runs of a command, in seconds. The output goes to
+# a file: grep stops at the first match when it writes to /dev/null.
+best_of_three() {
+  local best="" start end
+  for _ in 1 2 3; do
+    start=$(date +%s.%N)
+    "$@" > output.tmp 2>&1
+    end=$(date +%s.%N)
+    best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN { t = e - s; if (b == "" || t < b) b = t; print b }')
+  done
+  printf '%.3f' "$best"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+soft_tessary=$(best_of_three "$da_ruve" search BIG --soft "$soft_words" --field 4)
+soft_fzf=$(best_of_three sh -c "fzf --filter '$soft_words' < export.txt")
+hard_tessary=$(best_of_three "$da_ruve" search BIG --hard "$hard_text" --field 0)
+hard_rg=$(best_of_three rg -c -i "^$hard_text" export.txt)
+hard_grep=$(best_of_three grep -c -i "^$hard_text" export.txt)
+
+matched=$("$da_ruve" search BIG --hard "$hard_text" --field 0 2>&1 > /dev/null | tail -1)
+counted=$(rg -c -i "^$hard_text" export.txt)
+echo "records:               $records (export: one drawing a line, $(du -h export.txt | cut -f1))"
+echo "hard search count:     da-ruve $matched / rg $counted"
+echo "soft '$soft_words' on the description:"
+echo "  da-ruve search --soft  ${soft_tessary}s"
+echo "  fzf --filter           ${soft_fzf}s"
+echo "  ratio da-ruve / fzf    $(ratio "$soft_tessary" "$soft_fzf")"
+echo "hard '$hard_text' on the drawing name:"
+echo "  da-ruve search --hard  ${hard_tessary}s"
+echo "  rg -c                  ${hard_rg}s"
+echo "  grep -c                ${hard_grep}s"
+echo "  ratio da-ruve / rg     $(ratio "$hard_tessary" "$hard_rg")"
+echo "  ratio da-ruve / grep   $(ratio "$hard_tessary" "$hard_grep")"
