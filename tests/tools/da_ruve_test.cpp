@@ -16,6 +16,7 @@
 #include "db/table_library/ndx_index.h"
 #include "db/table_library/table_layouts.h"
 #include "db/table_library/table_library.h"
+#include "shell/icon_file.h"
 
 namespace tessary::da_ruve {
 namespace {
@@ -249,7 +250,10 @@ TEST_F(DaRuveTest, DemoBuildsAnOfficeThatChecks) {
             "DRWP: C:\\TESSARY\r\nASCR: DEMO.SCR\r\nTFPT: \r\nPLFP: C:\\PLOTS\\\r\nPLCF: \r\n"
             "FLD1: Assembly        \r\nFLD2: Designer Name   \r\nFLD3: Discipline      \r\n"
             "FLD4: Drawing Status  \r\nFLD5: Due Dates       \r\nFLD6: Revision Level  \r\n"
-            "DC: 2\r\nHC: 1\r\nAC: 14\r\nLC: 9\r\nNC: 14\r\nFC: 14\r\n");
+            "DC: 10\r\nHC: 11\r\nAC: 14\r\nLC: 9\r\nNC: 14\r\nFC: 14\r\n");
+  const shell::IconFileResult icon = shell::read_first_icon(directory_ / "office" / "ACAD.ICN");
+  ASSERT_TRUE(icon.icon.has_value());
+  EXPECT_EQ(icon.icon->width, shell::default_acad_icon().width);
 }
 
 }  // namespace

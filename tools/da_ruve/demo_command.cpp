@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "shell/icon_file.h"
 #include "tools/da_ruve/commands.h"
 #include "tools/da_ruve/demo_drawings.h"
 #include "tools/da_ruve/demo_office.h"
@@ -13,8 +14,9 @@ constexpr const char* help =
     "usage: da-ruve demo DIR\n"
     "Builds a small demo office in DIR, where drive C: stands for DIR: the drawing\n"
     "database TESSARY (TESSARY.DDB, TESSARY.NDX, TESSARY.PDB) with 36 drawings over\n"
-    "four projects, the project directories under PLANS, and DEMO.CFG, the\n"
-    "configuration of station DEMO pointing at C:\\TESSARY. Run Tessary there with\n"
+    "four projects, the project directories under PLANS, DEMO.CFG, the\n"
+    "configuration of station DEMO pointing at C:\\TESSARY, and the AutoCAD icon\n"
+    "ACAD.ICN. Run Tessary there with\n"
     "  PM_STATION_ID=DEMO TESSARY_DRIVES=C=DIR build/bin/tessary\n"
     "An existing database in DIR is not replaced unless --force is given.\n";
 
@@ -50,6 +52,12 @@ int run_demo(const Words& words) {
     return exit_usage;
   }
   write_demo_drawings(office);
+  // The AutoCAD icon Tessary draws on its main window, read from the
+  // directory it is started in.
+  if (!shell::write_default_acad_icon(office.directory / "ACAD.ICN")) {
+    std::fprintf(stderr, "da-ruve demo: cannot write %s/ACAD.ICN\n", directory.c_str());
+    return exit_usage;
+  }
   std::printf("demo office in %s: database TESSARY with %zu drawings, configuration DEMO.CFG\n", directory.c_str(),
               office.drawings.size());
   return exit_ok;

@@ -146,7 +146,7 @@ std::string demo_configuration_text() {
       "FX: 300 300 100 100", "RECW: 10 40", "AI: 600 50 1", "DRWP: C:\\TESSARY", "ASCR: DEMO.SCR",
       "TFPT: ", "PLFP: C:\\PLOTS\\", "PLCF: ", "FLD1: Assembly        ", "FLD2: Designer Name   ",
       "FLD3: Discipline      ", "FLD4: Drawing Status  ", "FLD5: Due Dates       ", "FLD6: Revision Level  ",
-      "DC: 2", "HC: 1", "AC: 14", "LC: 9", "NC: 14", "FC: 14",
+      "DC: 10", "HC: 11", "AC: 14", "LC: 9", "NC: 14", "FC: 14",
   };
   std::string text;
   for (const char* line : lines) {
