@@ -80,6 +80,7 @@ TEST_F(HandOffMainScenario, APendingCheckoutIsCheckedInBeforeTheNewCheckout) {
 }
 
 TEST_F(HandOffMainScenario, TheFvEntryBeforeAnyImageHasNoRecord) {
+  scenario.write_file(kKeysFile, "2\rstale\r");  // an earlier run's keystrokes
   const ScenarioResult result =
       run_to_end(std::string(kUseDrawing) + "key Home\nkey Enter\nkey Enter\n" + kQuit, "MAIN");
   EXPECT_TRUE(result.has_transcript_line("message\tWarning:\tNo record exists for this item."))
@@ -87,6 +88,15 @@ TEST_F(HandOffMainScenario, TheFvEntryBeforeAnyImageHasNoRecord) {
   EXPECT_FALSE(scenario.exists(kHandOffFile));
   EXPECT_FALSE(scenario.exists(kCheckoutFile));
   EXPECT_EQ(scenario.read_file(kKeysFile).value_or("<none>"), "");  // Quit hands over nothing
+}
+
+TEST_F(HandOffMainScenario, TheProgramAbortHandsOverNoKeystrokes) {
+  scenario.write_file(kKeysFile, "2\rstale\r");
+  // A drawing database that cannot be opened ends through the abort.
+  scenario.write_file("ST01.CFG", "DRWP: C:\\NOWHERE\r\n");
+  const ScenarioResult result = scenario.run("key Enter\n", {"MAIN"});
+  EXPECT_EQ(result.exit_code, 255) << result.output();  // the database error stop
+  EXPECT_EQ(scenario.read_file(kKeysFile).value_or("<none>"), "");
 }
 
 TEST_F(HandOffMainScenario, EscapeInTheSourceListReturnsToTheMainLoop) {
