@@ -53,7 +53,8 @@ if [[ ! -f BIG.DDB || ! -f records.txt || $(cat records.txt) != "$records" ]]; t
   }' > drawings.csv
   rm -f BIG.DDB BIG.NDX BIG.PDB
   "$da_ruve" create BIG > /dev/null
-  "$da_ruve" import BIG drawings.csv > /dev/null
+  awk 'BEGIN { print "PROJECT,DRIVE,DESC1,DIR1"; for (i = 0; i < 200; i++) printf "P%04d,C,Project %d,P%04d\n", i, i, i }' > projects.csv
+  "$da_ruve" import BIG drawings.csv --projects projects.csv > /dev/null
   "$da_ruve" export BIG --output export.txt > /dev/null
   echo "$records" > records.txt
 fi

@@ -11,6 +11,7 @@
 #include "search/search_fields.h"
 #include "search/search_words.h"
 #include "search/store_cursor.h"
+#include "search/table_cursor.h"
 #include "shell/message_texts.h"
 
 namespace tessary::search {
@@ -83,6 +84,18 @@ void Searches::message(std::string_view box_title, std::string_view text) {
   toolkit_.tk_message(tk::kCentred, tk::kCentred, box_title, text);
 }
 
+std::unique_ptr<RecordCursor> Searches::scan_cursor(int search_field) {
+  if (store_.drawing_table() != nullptr && store_.drawing_index() != nullptr) {
+    try {
+      return std::make_unique<TableCursor>(*store_.drawing_table(), *store_.drawing_index(), search_field,
+                                           store_.record_count());
+    } catch (const TableScanError&) {
+      // The store's own steps report the damage where they meet it.
+    }
+  }
+  return std::make_unique<StoreCursor>(store_);
+}
+
 std::optional<int> Searches::choose_field(std::string_view list_title) {
   const db::FieldLabels labels = db::FieldLabels::from_settings(store_.settings());
   std::vector<std::string> items;
@@ -124,9 +137,9 @@ void Searches::hard_search() {
   const std::optional<int> field = ask_field_and_text("Select field for hard search...");
   if (!field) return;
 
-  StoreCursor cursor(store_);
+  const std::unique_ptr<RecordCursor> cursor = scan_cursor(*field);
   BoxProgress progress(toolkit_, progress_box_, alert_);
-  hard_scan(state_, cursor, *field, progress);
+  hard_scan(state_, *cursor, *field, progress);
 
   if (state_.results.kept_count() == 0) {
     message(title(shell::MessageText::message_title), "No records matched.");
@@ -153,9 +166,9 @@ void Searches::soft_search() {
     message("Warning.", "Not enough memory to\ninitialize Soft Search.");
     return;
   }
-  StoreCursor cursor(store_);
+  const std::unique_ptr<RecordCursor> cursor = scan_cursor(*field);
   BoxProgress progress(toolkit_, progress_box_, alert_);
-  soft_scan(state_, cursor, *field, std::move(words), progress);
+  soft_scan(state_, *cursor, *field, std::move(words), progress);
 
   if (state_.results.entry(0).record_number == 0) {
     state_.results.set_kept_count(0);
@@ -201,6 +214,7 @@ std::int32_t Searches::results_list(ListMode mode, std::int32_t fallback) {
   }
   toolkit_.tk_box_open(*list, tk::kCentred, tk::kCentred);
   NoticeWorking notice(toolkit_);
+  std::unique_ptr<RecordCursor> paging_cursor;
   bool okay = false;
   while (true) {
     const int result = toolkit_.tk_list_run(*list, state_.entry_texts, state_.results.kept_count(),
@@ -213,7 +227,8 @@ std::int32_t Searches::results_list(ListMode mode, std::int32_t fallback) {
     if (result == kResultCancel) break;
     if (paging && result >= kResultTop && result <= kResultBottom) {
       const auto button = static_cast<PageButton>(result - kResultTop);
-      page_results(state_, cursor, button, notice, first_visible, highlighted);
+      if (!paging_cursor) paging_cursor = scan_cursor(state_.search_field);
+      page_results(state_, *paging_cursor, button, notice, first_visible, highlighted);
     }
   }
   toolkit_.tk_free(list);

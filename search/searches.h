@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "db/record_store.h"
+#include "search/record_cursor.h"
 #include "search/result_paging.h"
 #include "search/scan_progress.h"
 #include "search/search_state.h"
@@ -51,6 +53,10 @@ class Searches {
   // nullopt when the search ends here.
   std::optional<int> ask_field_and_text(std::string_view list_title);
   void message(std::string_view title, std::string_view text);
+  // The cursor of a scan over `search_field`: the drawing table read ahead
+  // (see table_cursor.h) when it can be, else the store step by step. The
+  // store's current record is read afresh after every search and list.
+  std::unique_ptr<RecordCursor> scan_cursor(int search_field);
 
   tk::Toolkit& toolkit_;
   db::RecordStore& store_;

@@ -42,11 +42,13 @@ unsigned work_threads() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
 }
 
-TableCursor::TableCursor(dbase::Table& table, dbase::Index& index, int preloaded_field)
+TableCursor::TableCursor(dbase::Table& table, dbase::Index& index, int preloaded_field,
+                         std::optional<std::int32_t> running_record_count)
     : table_(table), index_(index), preloaded_field_(preloaded_field) {
   const dbase::CountResult count = table_.record_count();
   if (count.status != dbase::Status::ok) fail(count.status, "Size of database");
   row_count_ = count.count;
+  running_count_ = running_record_count.value_or(row_count_);
   if (const std::optional<int> field = table_field(preloaded_field)) {
     if (*field >= table_.field_count()) fail(dbase::Status::bad_field, "Record read");
     table_field_ = *field;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,8 +28,11 @@ class TableScanError : public std::runtime_error {
 class TableCursor final : public RecordCursor {
  public:
   // `table` and `index` must stay open while the cursor is used; the
-  // `preloaded_field` is a searchable field number. Throws TableScanError.
-  TableCursor(dbase::Table& table, dbase::Index& index, int preloaded_field);
+  // `preloaded_field` is a searchable field number. `running_record_count`,
+  // when given, is the count the scan's progress steps use (the store's);
+  // otherwise the table's row count. Throws TableScanError.
+  TableCursor(dbase::Table& table, dbase::Index& index, int preloaded_field,
+              std::optional<std::int32_t> running_record_count = std::nullopt);
   TableCursor(const TableCursor&) = delete;
   TableCursor& operator=(const TableCursor&) = delete;
 
@@ -37,7 +41,7 @@ class TableCursor final : public RecordCursor {
   bool scan_previous() override;
   bool read_record(std::int32_t record_number) override;
   std::int32_t current_record_number() const override { return current_; }
-  std::int32_t running_record_count() const override { return row_count_; }
+  std::int32_t running_record_count() const override { return running_count_; }
   std::string_view field_text(int search_field) const override;
 
   // The index entries, in order; a scan stands on one of them.
@@ -62,6 +66,7 @@ class TableCursor final : public RecordCursor {
   int table_field_ = -1;
   std::size_t width_ = 0;
   std::int32_t row_count_ = 0;
+  std::int32_t running_count_ = 0;
   std::vector<std::int32_t> order_;        // record number of each entry
   std::vector<std::uint8_t> row_deleted_;  // row r at r - 1
   std::vector<std::int32_t> current_at_;   // record current at each entry
