@@ -11,6 +11,7 @@ namespace tessary::search {
 struct ResultEntry {
   std::int16_t score = 0;
   std::int32_t record_number = 0;
+  bool operator==(const ResultEntry&) const = default;
 };
 
 class ResultTable {

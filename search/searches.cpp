@@ -88,7 +88,7 @@ std::unique_ptr<RecordCursor> Searches::scan_cursor(int search_field) {
   if (store_.drawing_table() != nullptr && store_.drawing_index() != nullptr) {
     try {
       return std::make_unique<TableCursor>(*store_.drawing_table(), *store_.drawing_index(), search_field,
-                                           store_.record_count());
+                                           store_.record_count(), store_.current_record_number());
     } catch (const TableScanError&) {
       // The store's own steps report the damage where they meet it.
     }

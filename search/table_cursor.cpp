@@ -43,8 +43,8 @@ unsigned work_threads() {
 }
 
 TableCursor::TableCursor(dbase::Table& table, dbase::Index& index, int preloaded_field,
-                         std::optional<std::int32_t> running_record_count)
-    : table_(table), index_(index), preloaded_field_(preloaded_field) {
+                         std::optional<std::int32_t> running_record_count, std::int32_t current_record)
+    : table_(table), index_(index), preloaded_field_(preloaded_field), current_(current_record) {
   const dbase::CountResult count = table_.record_count();
   if (count.status != dbase::Status::ok) fail(count.status, "Size of database");
   row_count_ = count.count;
@@ -58,7 +58,7 @@ TableCursor::TableCursor(dbase::Table& table, dbase::Index& index, int preloaded
   std::vector<char> row_texts;
   load_rows(row_texts);
   place_in_index_order(row_texts);
-  position_ = order_.size();
+  position_ = text_position_ = order_.size();
 }
 
 void TableCursor::fail(dbase::Status status, const char* what) const {
@@ -132,29 +132,24 @@ void TableCursor::load_rows(std::vector<char>& row_texts) {
 }
 
 void TableCursor::place_in_index_order(const std::vector<char>& row_texts) {
-  // The record current at each entry: the entry's own, or for a row marked
-  // deleted the one before (as a read of a deleted row changes nothing).
-  current_at_.resize(order_.size());
-  std::int32_t current = 0;
-  for (std::size_t p = 0; p < order_.size(); ++p) {
-    const std::int32_t record = order_[p];
-    if (row_deleted_[static_cast<std::size_t>(record - 1)] == 0) current = record;
-    current_at_[p] = current;
-  }
   texts_.assign(order_.size() * width_, ' ');
   if (width_ == 0) return;
   in_parallel(order_.size(), [&](std::size_t first, std::size_t end) {
     for (std::size_t p = first; p < end; ++p) {
-      if (current_at_[p] == 0) continue;
       std::memcpy(texts_.data() + p * width_,
-                  row_texts.data() + static_cast<std::size_t>(current_at_[p] - 1) * width_, width_);
+                  row_texts.data() + static_cast<std::size_t>(order_[p] - 1) * width_, width_);
     }
   });
 }
 
 void TableCursor::move_to(std::size_t position) {
   position_ = position;
-  current_ = current_at_[position];
+  // A row marked deleted leaves the record read before current, as the
+  // store's read record does, whichever way the scan goes.
+  const std::int32_t record = order_[position];
+  if (row_deleted_[static_cast<std::size_t>(record - 1)] != 0) return;
+  current_ = record;
+  text_position_ = position;
 }
 
 void TableCursor::scan_first() {
@@ -186,6 +181,7 @@ bool TableCursor::read_record(std::int32_t record_number) {
     for (std::size_t p = order_.size(); p-- > 0;) entry_of_row_[static_cast<std::size_t>(order_[p] - 1)] = p;
   }
   position_ = entry_of_row_[static_cast<std::size_t>(record_number - 1)];
+  text_position_ = position_;
   current_ = record_number;
   return true;
 }
@@ -197,7 +193,7 @@ std::string_view TableCursor::preloaded_text(std::size_t position) const {
 
 std::string_view TableCursor::field_text(int search_field) const {
   if (current_ < 1) return {};
-  if (search_field == preloaded_field_ && position_ < order_.size()) return preloaded_text(position_);
+  if (search_field == preloaded_field_ && text_position_ < order_.size()) return preloaded_text(text_position_);
   const std::optional<int> field = table_field(search_field);
   if (!field) return {};
   const dbase::Status read = table_.read_row(current_);

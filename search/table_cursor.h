@@ -30,9 +30,11 @@ class TableCursor final : public RecordCursor {
   // `table` and `index` must stay open while the cursor is used; the
   // `preloaded_field` is a searchable field number. `running_record_count`,
   // when given, is the count the scan's progress steps use (the store's);
-  // otherwise the table's row count. Throws TableScanError.
+  // otherwise the table's row count. `current_record` is the record current
+  // before the scan (0: none). Throws TableScanError.
   TableCursor(dbase::Table& table, dbase::Index& index, int preloaded_field,
-              std::optional<std::int32_t> running_record_count = std::nullopt);
+              std::optional<std::int32_t> running_record_count = std::nullopt,
+              std::int32_t current_record = 0);
   TableCursor(const TableCursor&) = delete;
   TableCursor& operator=(const TableCursor&) = delete;
 
@@ -46,11 +48,9 @@ class TableCursor final : public RecordCursor {
 
   // The index entries, in order; a scan stands on one of them.
   std::size_t entry_count() const { return order_.size(); }
-  // The entry the scan stands on; entry_count() when it was left by
-  // read_record.
+  // The entry the scan stands on; entry_count() before the first move.
   std::size_t scan_position() const { return position_; }
-  // The preloaded field's text of the record that is current at entry
-  // `position` of a scan.
+  // The preloaded field's text of the row of entry `position`.
   std::string_view preloaded_text(std::size_t position) const;
 
  private:
@@ -69,10 +69,10 @@ class TableCursor final : public RecordCursor {
   std::int32_t running_count_ = 0;
   std::vector<std::int32_t> order_;        // record number of each entry
   std::vector<std::uint8_t> row_deleted_;  // row r at r - 1
-  std::vector<std::int32_t> current_at_;   // record current at each entry
   std::string texts_;                      // entry p's text at p * width_
   std::vector<std::size_t> entry_of_row_;  // first entry of row r at r - 1, made when first needed
   std::size_t position_ = 0;
+  std::size_t text_position_ = 0;  // the entry of the current record's row
   std::int32_t current_ = 0;
   mutable std::string other_field_;
 };

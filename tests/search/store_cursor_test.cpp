@@ -1,0 +1,130 @@
+#include "search/store_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "db/project_record.h"
+#include "db/record_store.h"
+#include "platform/dos_path.h"
+#include "search/entry_texts.h"
+#include "search/result_paging.h"
+#include "search/scan_driver.h"
+#include "search/search_fields.h"
+#include "search/search_words.h"
+#include "search/table_cursor.h"
+#include "search_table_fixture.h"
+#include "shell/program_abort.h"
+#include "shell/settings.h"
+
+namespace tessary::search {
+namespace {
+
+class ThrowingAbort final : public shell::ProgramAbort {
+ public:
+  [[noreturn]] void abort_program(int, std::string_view text) override { throw std::runtime_error(std::string(text)); }
+};
+
+class IgnoredMessages final : public db::StoreMessages {
+ public:
+  void show_message(std::string_view, std::string_view) override {}
+};
+
+// Counts the progress advances of a scan.
+class RecordingProgressCount final : public ScanProgress {
+ public:
+  void open() override {}
+  void set_percent(int percent) override { advances += percent != 0 ? 1 : 0; }
+  bool input_pending() override { return false; }
+  void take_input() override {}
+  bool confirm_abort() override { return false; }
+  void pause_ms(int) override {}
+  void close() override {}
+  int advances = 0;
+};
+
+class NoNotice final : public WorkingNotice {
+ public:
+  void show() override {}
+  void hide() override {}
+};
+
+// The program's two cursors over one database: the store stepping record by
+// record, and the table read ahead. Every scan and page must agree.
+class StoreCursorTest : public testing::DrawingTableTest {
+ protected:
+  void open_store() {
+    paths_ = std::make_unique<platform::DosPaths>(platform::DriveMap::parse("C=" + directory_.string()),
+                                                  directory_, 'C');
+    settings_.drawing_database = "C:\\OFFICE";
+    store_ = std::make_unique<db::RecordStore>(settings_, *paths_, projects_, messages_, abort_);
+    store_->open_and_position();
+  }
+
+  std::unique_ptr<TableCursor> read_ahead(int field) {
+    return std::make_unique<TableCursor>(*store_->drawing_table(), *store_->drawing_index(), field,
+                                         store_->record_count(), store_->current_record_number());
+  }
+
+  shell::Settings settings_;
+  std::unique_ptr<platform::DosPaths> paths_;
+  db::ProjectState projects_;
+  IgnoredMessages messages_;
+  ThrowingAbort abort_;
+  std::unique_ptr<db::RecordStore> store_;
+};
+
+TEST_F(StoreCursorTest, HardScansAndPagesAgree) {
+  write(600, {7, 8, 400});
+  open_store();
+  for (const char* text : {"ab", "AB1", "XA", "x"}) {
+    SearchState by_store;
+    SearchState by_table;
+    by_store.search_text = by_table.search_text = text;
+    StoreCursor store_cursor(*store_);
+    const auto table_cursor = read_ahead(0);
+    RecordingProgressCount store_steps;
+    RecordingProgressCount table_steps;
+    hard_scan(by_store, store_cursor, 0, store_steps);
+    hard_scan(by_table, *table_cursor, 0, table_steps);
+    EXPECT_EQ(by_store.hard_match_count, by_table.hard_match_count) << text;
+    EXPECT_EQ(by_store.first_match, by_table.first_match) << text;
+    EXPECT_EQ(by_store.last_match, by_table.last_match) << text;
+    EXPECT_EQ(by_store.results.entries(), by_table.results.entries()) << text;
+    EXPECT_EQ(store_steps.advances, table_steps.advances) << text;
+    if (by_store.hard_match_count < 100) continue;
+
+    NoNotice notice;
+    for (PageButton button : {PageButton::bottom, PageButton::up, PageButton::up, PageButton::down, PageButton::top}) {
+      int store_row = 5, table_row = 5, store_first = 5, table_first = 5;
+      page_results(by_store, store_cursor, button, notice, store_first, store_row);
+      page_results(by_table, *table_cursor, button, notice, table_first, table_row);
+      EXPECT_EQ(by_store.results.entries(), by_table.results.entries()) << text;
+      EXPECT_EQ(by_store.entry_texts, by_table.entry_texts) << text;
+      EXPECT_EQ(store_row, table_row);
+    }
+  }
+}
+
+TEST_F(StoreCursorTest, SoftScansAgree) {
+  write(400, {3, 200});
+  open_store();
+  for (const char* words : {"pump housing", "elevaton", "BELT DECK VALVES"}) {
+    SearchState by_store;
+    SearchState by_table;
+    StoreCursor store_cursor(*store_);
+    const auto table_cursor = read_ahead(kDescriptionField);
+    SilentProgress progress;
+    soft_scan(by_store, store_cursor, kDescriptionField, build_search_words(words), progress);
+    soft_scan(by_table, *table_cursor, kDescriptionField, build_search_words(words), progress);
+    EXPECT_EQ(by_store.results.entries(), by_table.results.entries()) << words;
+    EXPECT_EQ(by_store.results.kept_count(), by_table.results.kept_count()) << words;
+    by_store.search_field = by_table.search_field = kDescriptionField;
+    build_entry_texts(by_store, store_cursor);
+    build_entry_texts(by_table, *table_cursor);
+    EXPECT_EQ(by_store.entry_texts, by_table.entry_texts) << words;
+  }
+}
+
+}  // namespace
+}  // namespace tessary::search
