@@ -228,7 +228,15 @@ std::int32_t Searches::results_list(ListMode mode, std::int32_t fallback) {
     if (paging && result >= kResultTop && result <= kResultBottom) {
       const auto button = static_cast<PageButton>(result - kResultTop);
       if (!paging_cursor) paging_cursor = scan_cursor(state_.search_field);
-      page_results(state_, *paging_cursor, button, notice, first_visible, highlighted);
+      try {
+        page_results(state_, *paging_cursor, button, notice, first_visible, highlighted);
+      } catch (const TableScanError&) {
+        // A row could not be read for the entry texts (the table changed
+        // under the read-ahead): the store reads them instead, and reports
+        // what it meets; later pages step through the store.
+        paging_cursor = std::make_unique<StoreCursor>(store_);
+        build_entry_texts(state_, *paging_cursor);
+      }
     }
   }
   toolkit_.tk_free(list);
