@@ -23,6 +23,8 @@ bool positioned(dbase::Status status) {
   return status == dbase::Status::ok || status == dbase::Status::boundary;
 }
 
+unsigned work_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads); }
+
 // Runs work(first, end) over `count` items split into one range per thread.
 template <typename Work>
 void in_parallel(std::size_t count, Work&& work) {
@@ -37,10 +39,6 @@ void in_parallel(std::size_t count, Work&& work) {
 }
 
 }  // namespace
-
-unsigned work_threads() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-}
 
 TableCursor::TableCursor(dbase::Table& table, dbase::Index& index, int preloaded_field,
                          std::optional<std::int32_t> running_record_count, std::int32_t current_record)

@@ -77,7 +77,4 @@ class TableCursor final : public RecordCursor {
   mutable std::string other_field_;
 };
 
-// The number of threads to spread work over.
-unsigned work_threads();
-
 }  // namespace tessary::search
