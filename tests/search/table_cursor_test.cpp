@@ -114,5 +114,18 @@ TEST_F(TableCursorTest, UnsoundIndexFilesAreRefused) {
   EXPECT_FALSE(read_index_order(index).has_value()) << "short file";
 }
 
+TEST_F(TableCursorTest, AnIndexNamingARowTheTableDoesNotHoldIsReported) {
+  write(50, {});
+  {
+    dbase::TableLibrary library;
+    dbase::OpenedIndex index = library.open_index(dbase::database_file(base_, dbase::drawing_index_extension));
+    ASSERT_TRUE(index.index);
+    ASSERT_EQ(index.index->add_key(dbase::drawing_key("BRIDGE7", "ZZ"), 9999), Status::ok);
+    library.close_all();
+  }
+  auto opened = open();
+  EXPECT_THROW(TableCursor(*opened->table, *opened->index, 0), TableScanError);
+}
+
 }  // namespace
 }  // namespace tessary::search
