@@ -191,9 +191,32 @@ struct Box {
 
 void add_list(const Drawing& drawing, const EntityList& list, Box& box, double dx, double dy, double scale, int depth);
 
+// Whether `e` indexes into `payloads`.
+template <class Vector>
+bool indexed(const Entity& e, const Vector& payloads) {
+  return e.index < payloads.size();
+}
+
 void add_entity(const Drawing& drawing, const EntityList& list, const Entity& e, Box& box, double dx, double dy,
                 double scale, int depth) {
   auto add = [&](double x, double y) { box.add(dx + x * scale, dy + y * scale); };
+  const bool valid = [&] {
+    switch (e.type) {
+      case EntityType::line:
+      case EntityType::line3d: return indexed(e, list.lines);
+      case EntityType::point: return indexed(e, list.points);
+      case EntityType::circle: return indexed(e, list.circles);
+      case EntityType::arc: return indexed(e, list.arcs);
+      case EntityType::trace:
+      case EntityType::solid: return indexed(e, list.quads);
+      case EntityType::text: return indexed(e, list.texts);
+      case EntityType::polyline: return indexed(e, list.polylines);
+      case EntityType::face3d: return indexed(e, list.faces);
+      case EntityType::insert: return indexed(e, list.inserts);
+      default: return false;
+    }
+  }();
+  if (!valid) return;
   switch (e.type) {
     case EntityType::line:
     case EntityType::line3d: {
@@ -222,7 +245,11 @@ void add_entity(const Drawing& drawing, const EntityList& list, const Entity& e,
     case EntityType::text: add(list.texts[e.index].insertion.x, list.texts[e.index].insertion.y); break;
     case EntityType::polyline: {
       const Polyline& p = list.polylines[e.index];
-      for (std::uint32_t i = 0; i < p.vertex_count; ++i) add(list.vertices[p.first_vertex + i].point.x, list.vertices[p.first_vertex + i].point.y);
+      for (std::uint32_t i = 0; i < p.vertex_count; ++i) {
+        const std::size_t v = std::size_t{p.first_vertex} + i;
+        if (v >= list.vertices.size()) break;
+        add(list.vertices[v].point.x, list.vertices[v].point.y);
+      }
       break;
     }
     case EntityType::face3d:
