@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "search/hard_match.h"
+#include "search/parallel_ranges.h"
 #include "search/search_fields.h"
 #include "search/soft_score.h"
+#include "search/table_cursor.h"
 
 namespace tessary::search {
 namespace {
@@ -14,6 +16,17 @@ void take_all_input(ScanProgress& progress) {
 }
 
 }  // namespace
+
+std::vector<std::int32_t> score_entries(const TableCursor& cursor, const std::vector<SearchWord>& words) {
+  std::vector<std::int32_t> scores(cursor.entry_count(), 0);
+  in_parallel(scores.size(), [&](std::size_t first, std::size_t end) {
+    SoftScorer scorer(words);
+    for (std::size_t entry = first; entry < end; ++entry) {
+      scores[entry] = scorer.score(cursor.preloaded_text(entry));
+    }
+  });
+  return scores;
+}
 
 ScanEnd run_progress_loop(RecordCursor& cursor, ScanProgress& progress,
                           const std::function<void()>& work) {
@@ -78,10 +91,21 @@ ScanEnd hard_scan(SearchState& state, RecordCursor& cursor, int search_field,
 ScanEnd soft_scan(SearchState& state, RecordCursor& cursor, int search_field,
                   std::vector<SearchWord> words, ScanProgress& progress) {
   state.results.clear();
+  // A read-ahead cursor holds every entry's text already: they are scored on
+  // several threads first, and the scan inserts the scores in index order.
+  auto* read_ahead = dynamic_cast<TableCursor*>(&cursor);
+  const std::vector<std::int32_t> scores = read_ahead != nullptr && read_ahead->preloaded_field() == search_field
+                                               ? score_entries(*read_ahead, words)
+                                               : std::vector<std::int32_t>{};
   SoftScorer scorer(std::move(words));
   cursor.scan_first();
   const ScanEnd end = run_progress_loop(cursor, progress, [&] {
-    scorer.score_record(cursor.field_text(search_field), cursor.current_record_number(), state.results);
+    const std::size_t entry = read_ahead != nullptr ? read_ahead->current_entry() : scores.size();
+    if (entry < scores.size()) {
+      insert_soft_hit(scores[entry], cursor.current_record_number(), state.results);
+    } else {
+      scorer.score_record(cursor.field_text(search_field), cursor.current_record_number(), state.results);
+    }
   });
   state.results.set_kept_count(state.results.count_soft_hits());
   return end;

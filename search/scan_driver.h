@@ -42,9 +42,15 @@ ScanEnd hard_scan(SearchState& state, RecordCursor& cursor, int search_field,
 
 // The soft search's scan: empties the result table, scores every record's
 // field against `words` and sets the kept count to the hits. The search
-// field is left to the caller.
+// field is left to the caller. Over a TableCursor that preloaded the field
+// the scores are worked out first (score_entries); the hits are the same.
 ScanEnd soft_scan(SearchState& state, RecordCursor& cursor, int search_field,
                   std::vector<SearchWord> words, ScanProgress& progress);
 
+
+class TableCursor;
+
+// The score of every entry's preloaded text, worked out on several threads.
+std::vector<std::int32_t> score_entries(const TableCursor& cursor, const std::vector<SearchWord>& words);
 
 }  // namespace tessary::search

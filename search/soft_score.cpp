@@ -25,12 +25,15 @@ int SoftScorer::score(std::string_view field_text) {
   return sum;
 }
 
+void insert_soft_hit(int sum, std::int32_t record_number, ResultTable& table) {
+  if (sum < 1) return;
+  const int stored = std::min(sum, int{std::numeric_limits<std::int16_t>::max()});
+  table.insert_hit(static_cast<std::int16_t>(stored), record_number);
+}
+
 int SoftScorer::score_record(std::string_view field_text, std::int32_t record_number, ResultTable& table) {
   const int sum = score(field_text);
-  if (sum >= 1) {
-    const int stored = std::min(sum, int{std::numeric_limits<std::int16_t>::max()});
-    table.insert_hit(static_cast<std::int16_t>(stored), record_number);
-  }
+  insert_soft_hit(sum, record_number, table);
   return sum;
 }
 

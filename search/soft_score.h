@@ -14,6 +14,10 @@
 
 namespace tessary::search {
 
+// A record whose score `sum` is 1 or more is a hit: it goes into `table`
+// (scores above the 16-bit range kept at its largest value).
+void insert_soft_hit(int sum, std::int32_t record_number, ResultTable& table);
+
 class SoftScorer {
  public:
   explicit SoftScorer(std::vector<SearchWord> words);

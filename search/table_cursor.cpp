@@ -6,36 +6,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "db/table_library/dbf_format.h"
 #include "db/table_library/status.h"
 #include "search/index_order.h"
+#include "search/parallel_ranges.h"
 #include "search/search_fields.h"
 
 namespace tessary::search {
 namespace {
 
 constexpr std::size_t kReadPieceBytes = 4 << 20;
-constexpr unsigned kMostThreads = 8;
 
 bool positioned(dbase::Status status) {
   return status == dbase::Status::ok || status == dbase::Status::boundary;
-}
-
-unsigned work_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads); }
-
-// Runs work(first, end) over `count` items split into one range per thread.
-template <typename Work>
-void in_parallel(std::size_t count, Work&& work) {
-  const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(work_threads(), count / 4096 + 1));
-  std::vector<std::thread> running;
-  const std::size_t share = (count + threads - 1) / threads;
-  for (std::size_t first = share; first < count; first += share) {
-    running.emplace_back([&work, first, end = std::min(count, first + share)] { work(first, end); });
-  }
-  work(0, std::min(count, share));
-  for (std::thread& thread : running) thread.join();
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ class TableCursor final : public RecordCursor {
   std::size_t scan_position() const { return position_; }
   // The preloaded field's text of the row of entry `position`.
   std::string_view preloaded_text(std::size_t position) const;
+  // The entry whose row the current record was read from; entry_count()
+  // when the record was current before the cursor moved.
+  std::size_t current_entry() const { return text_position_; }
+  int preloaded_field() const { return preloaded_field_; }
 
  private:
   void load_index_order();
