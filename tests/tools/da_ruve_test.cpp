@@ -17,6 +17,7 @@
 #include "db/table_library/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "shell/icon_file.h"
+#include "view/display_module/dwg_reader.h"
 
 namespace tessary::da_ruve {
 namespace {
@@ -254,6 +255,18 @@ TEST_F(DaRuveTest, DemoBuildsAnOfficeThatChecks) {
   const shell::IconFileResult icon = shell::read_first_icon(directory_ / "office" / "ACAD.ICN");
   ASSERT_TRUE(icon.icon.has_value());
   EXPECT_EQ(icon.icon->width, shell::default_acad_icon().width);
+
+  // Every record has its drawing: a DWG named after it in its directory
+  // (the @Project drawings of SCHOOL in the project's directory).
+  for (const char* drawing : {"PUMPS/PS-102.DWG", "BRIDGE7/BR-001.DWG", "DEPOT/DP-A01.DWG", "SCHOOL/SC-100.DWG"}) {
+    const dwg::ReadResult result = dwg::read_drawing_file(directory_ / "office" / "PLANS" / drawing, {});
+    EXPECT_TRUE(result.drawing.has_value()) << drawing << ": " << result.error_text;
+  }
+  std::size_t drawing_files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(directory_ / "office" / "PLANS")) {
+    if (entry.path().extension() == ".DWG") ++drawing_files;
+  }
+  EXPECT_EQ(drawing_files, 36u);
 }
 
 }  // namespace

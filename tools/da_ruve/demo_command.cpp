@@ -14,7 +14,8 @@ constexpr const char* help =
     "usage: da-ruve demo DIR\n"
     "Builds a small demo office in DIR, where drive C: stands for DIR: the drawing\n"
     "database TESSARY (TESSARY.DDB, TESSARY.NDX, TESSARY.PDB) with 36 drawings over\n"
-    "four projects, the project directories under PLANS, DEMO.CFG, the\n"
+    "four projects, the project directories under PLANS with a DWG file for every\n"
+    "drawing, DEMO.CFG, the\n"
     "configuration of station DEMO pointing at C:\\TESSARY, and the AutoCAD icon\n"
     "ACAD.ICN. Run Tessary there with\n"
     "  PM_STATION_ID=DEMO TESSARY_DRIVES=C=DIR build/bin/tessary\n"
@@ -51,7 +52,10 @@ int run_demo(const Words& words) {
     std::fprintf(stderr, "da-ruve demo: %s\n", error.c_str());
     return exit_usage;
   }
-  write_demo_drawings(office);
+  if (!write_demo_drawings(office, error)) {
+    std::fprintf(stderr, "da-ruve demo: %s\n", error.c_str());
+    return exit_usage;
+  }
   // The AutoCAD icon Tessary draws on its main window, read from the
   // directory it is started in.
   if (!shell::write_default_acad_icon(office.directory / "ACAD.ICN")) {

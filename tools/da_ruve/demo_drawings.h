@@ -1,12 +1,16 @@
 #pragma once
 
+#include <string>
+
 #include "tools/da_ruve/demo_office.h"
 
 namespace tessary::da_ruve {
 
-// Writes the DWG files (and later their Fast View files) of the demo
-// drawings into their directories. Does nothing yet: the demo office holds
-// the records only until the drawing writer arrives.
-void write_demo_drawings(const DemoOffice& office);
+// Writes a real DWG file for every demo record, named after its drawing
+// (BR-001.DWG) in its project's directory, so that the drawing windows and
+// `dwg-info` have something to show. The kind of drawing follows the
+// record's lookup name (sections, details, site plans, floor plans). False
+// with `error` set when a file cannot be written.
+bool write_demo_drawings(const DemoOffice& office, std::string& error);
 
 }  // namespace tessary::da_ruve

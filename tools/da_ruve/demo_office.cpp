@@ -212,7 +212,8 @@ bool build_demo_office(const std::filesystem::path& directory, DemoOffice& offic
     values[dbase::drawing_field::path] =
         project->project_path ? std::string("@Project") : std::string("C:\\PLANS\\") + project->directory + "\\";
     if (!database->insert_drawing(values, cut_fields, error)) return false;
-    office.drawings.push_back(DemoDrawing{drawing->name, drawing->project, directory / "PLANS" / project->directory});
+    office.drawings.push_back(
+        DemoDrawing{drawing->name, drawing->project, drawing->lookup, directory / "PLANS" / project->directory});
   }
   database->close();
   if (cut_fields > 0) {

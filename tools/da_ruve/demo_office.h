@@ -14,6 +14,7 @@ namespace tessary::da_ruve {
 struct DemoDrawing {
   std::string name;                  // drawing name, e.g. "PS-101"
   std::string project;               // project name, e.g. "PUMPS"
+  std::string lookup;                // lookup name, e.g. "Pump hall sections"
   std::filesystem::path directory;   // host directory of the drawing's files
 };
 
