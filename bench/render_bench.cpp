@@ -128,6 +128,7 @@ void BM_RenderExtents(benchmark::State& state) {
   for (auto _ : state) {
     const RenderResult result = view.draw(surface, surface.bounds());
     benchmark::DoNotOptimize(result.entities_drawn);
+    state.counters["outputs"] = static_cast<double>(result.outputs);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntities));
 }

@@ -62,7 +62,11 @@ double RenderPass::stretch_of(const Affine3& to_view) const {
 void RenderPass::set_colour(int colour) {
   if (colour == current_colour_) return;
   current_colour_ = colour;
-  device_->select_colour(colour);
+  if (screen_ != nullptr) {
+    screen_->select_colour(colour);
+  } else {
+    device_->select_colour(colour);
+  }
 }
 
 bool RenderPass::spend_output(std::size_t count) {
@@ -76,7 +80,7 @@ bool RenderPass::spend_output(std::size_t count) {
 
 void RenderPass::segment(Vector3 from, Vector3 to, const Affine3& to_view) {
   if (!spend_output(1)) return;
-  device_->line(to_view.apply_xy(from), to_view.apply_xy(to));
+  emit_line(to_view.apply_xy(from), to_view.apply_xy(to));
 }
 
 void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
@@ -96,26 +100,45 @@ void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine
     return;
   }
   if (!spend_output(points.size())) return;
+  if (screen_ != nullptr) {
+    ScreenDevice& screen = *screen_;
+    join_path(points, closed, to_view, [&](Vector2 p) { return screen.screen_point(p); },
+              [&](const ScreenDevice::ScreenPoint& a, const ScreenDevice::ScreenPoint& b) {
+                screen.line_between(a, b);
+              });
+  } else {
+    RenderDevice& device = *device_;
+    join_path(points, closed, to_view, [](Vector2 p) { return p; },
+              [&](Vector2 a, Vector2 b) { device.line(a, b); });
+  }
+}
+
+template <typename Project, typename Join>
+void RenderPass::join_path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
+                           Project project, Join join) const {
   // Each point is mapped once, then the segments joined. Points closer
   // than half a device step to the last one drawn to are passed over (the
   // device could not show them apart), all but the path's end.
-  const double step = step_;
-  const double near = 0.5 * step;
+  const double near = 0.5 * step_;
   const Vector2 first = to_view.apply_xy(points[0]);
+  const auto first_on_device = project(first);
   Vector2 previous = first;
+  auto previous_on_device = first_on_device;
   bool drawn = false;
   const std::size_t last = points.size() - 1;
   for (std::size_t i = 1; i <= last; ++i) {
     const Vector2 next = to_view.apply_xy(points[i]);
     if (i != last && std::abs(next.x - previous.x) < near && std::abs(next.y - previous.y) < near) continue;
-    device_->line(previous, next);
+    const auto next_on_device = project(next);
+    join(previous_on_device, next_on_device);
     previous = next;
+    previous_on_device = next_on_device;
     drawn = true;
   }
   if (closed && points.size() > 2) {
-    device_->line(previous, first);
+    join(previous_on_device, first_on_device);
   } else if (!drawn) {
-    device_->line(first, first);
+    join(first_on_device, first_on_device);
   }
 }
 
@@ -171,26 +194,37 @@ int RenderPass::arc_steps(double radius, double sweep, const Affine3& to_view) c
 void RenderPass::arc_points(Vector3 centre, double radius, double start, double sweep,
                             const Affine3& to_view, std::vector<Vector3>& points) const {
   const int steps = arc_steps(radius, sweep, to_view);
-  const std::size_t first = points.size();
-  points.resize(first + static_cast<std::size_t>(steps) + 1);
-  Vector3* out = points.data() + first;
-  // Step round by turning the radius vector: one sine and cosine per arc.
-  const double step_cos = std::cos(sweep / steps);
-  const double step_sin = std::sin(sweep / steps);
+  // Step round by turning the radius vector: one sine and cosine per arc,
+  // and for whole circles one per number of steps in the draw.
+  double step_cos;
+  double step_sin;
+  const bool whole = std::abs(sweep) == 2 * kPi;
+  if (whole && sweep > 0.0 && steps <= kMostStepsPerCircle) {
+    if (turn_steps_.size() <= static_cast<std::size_t>(steps)) turn_steps_.resize(static_cast<std::size_t>(steps) + 1);
+    auto& turn = turn_steps_[static_cast<std::size_t>(steps)];
+    if (!turn.known) turn = {std::cos(sweep / steps), std::sin(sweep / steps), true};
+    step_cos = turn.cosine;
+    step_sin = turn.sine;
+  } else {
+    step_cos = std::cos(sweep / steps);
+    step_sin = std::sin(sweep / steps);
+  }
   double x = start == 0.0 ? radius : radius * std::cos(start);
   double y = start == 0.0 ? 0.0 : radius * std::sin(start);
+  const std::size_t first = points.size();
   for (int i = 0; i < steps; ++i) {
-    out[i] = {centre.x + x, centre.y + y, centre.z};
+    points.push_back({centre.x + x, centre.y + y, centre.z});
     const double next_x = x * step_cos - y * step_sin;
     y = x * step_sin + y * step_cos;
     x = next_x;
   }
   // The end lands exactly where it should, without the steps' rounding.
-  if (std::abs(sweep) == 2 * kPi) {
-    out[steps] = out[0];
+  if (whole) {
+    const Vector3 start_point = points[first];
+    points.push_back(start_point);
   } else {
-    out[steps] = {centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep),
-                  centre.z};
+    points.push_back({centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep),
+                      centre.z});
   }
 }
 

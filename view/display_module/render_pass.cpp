@@ -73,6 +73,7 @@ RenderPass::RenderPass(const dwg::Drawing& drawing, FontLibrary& fonts,
       external_references_(external_references),
       limits_(limits),
       device_(&device),
+      screen_(dynamic_cast<ScreenDevice*>(&device)),
       extent_(extent.normalised()),
       step_(device.drawing_units_per_step()),
       block_boxes_(block_boxes) {}
@@ -126,7 +127,9 @@ void RenderPass::draw_viewports(const Affine3& paper_to_view) {
         projection.as_affine() * Affine3::translation(to_vector(viewport.view_target) * -1.0);
     ClippingDevice clipped(*device_, box);
     RenderDevice* saved = device_;
+    ScreenDevice* saved_screen = screen_;
     device_ = &clipped;
+    screen_ = nullptr;
     viewport_frozen_ = &viewport.frozen_layers;
     BlockContext model;
     model.drawing = &drawing_;
@@ -134,6 +137,7 @@ void RenderPass::draw_viewports(const Affine3& paper_to_view) {
     draw_list(list, model, false);
     viewport_frozen_ = nullptr;
     device_ = saved;
+    screen_ = saved_screen;
   }
 }
 

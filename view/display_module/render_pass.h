@@ -17,6 +17,7 @@
 #include "view/display_module/linetype_pattern.h"
 #include "view/display_module/render_device.h"
 #include "view/display_module/renderer.h"
+#include "view/display_module/screen_device.h"
 #include "view/display_module/text_layout.h"
 
 namespace tessary::display_module {
@@ -97,6 +98,11 @@ class RenderPass {
   void set_colour(int colour);
   void path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
             const EntityStyle& style);
+  // The segments of a path of two or more points: `project` takes a view
+  // plane point to what `join` draws a segment between.
+  template <typename Project, typename Join>
+  void join_path(std::span<const Vector3> points, bool closed, const Affine3& to_view, Project project,
+                 Join join) const;
   // The path, and with a non-zero `offset` (thickness along the extrusion)
   // its copy moved by it and the edges joining the two.
   void extruded_path(std::span<const Vector3> points, bool closed, Vector3 offset,
@@ -135,6 +141,16 @@ class RenderPass {
   ExternalReferences* external_references_;
   RenderLimits limits_;
   RenderDevice* device_;
+  // The device when it is the screen: called directly rather than through
+  // the interface, the same calls made faster.
+  ScreenDevice* screen_ = nullptr;
+  void emit_line(Vector2 from, Vector2 to) {
+    if (screen_ != nullptr) {
+      screen_->line(from, to);
+    } else {
+      device_->line(from, to);
+    }
+  }
   ViewExtent extent_;
   // The device's step, fixed for the draw (a clipping device passes its
   // target's on).
@@ -150,6 +166,14 @@ class RenderPass {
   // nested draw), so that drawing them does not allocate.
   std::vector<Vector3> scratch_points_;
   std::vector<const dwg::Vertex*> scratch_vertices_;
+  // The turn of one step round a whole circle, by number of steps, worked
+  // out the first time a draw needs it.
+  struct TurnStep {
+    double cosine = 1.0;
+    double sine = 0.0;
+    bool known = false;
+  };
+  mutable std::vector<TurnStep> turn_steps_;
   // The largest stretch of the last transform asked about.
   double stretch_of(const Affine3& to_view) const;
   mutable Affine3 stretch_matrix_;

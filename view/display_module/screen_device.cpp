@@ -8,21 +8,6 @@
 #include "view/display_module/colour_map.h"
 
 namespace tessary::display_module {
-namespace {
-
-// The pixel holding a screen position; positions are already clipped to a
-// little around the area, so they fit an int.
-int floor_to_int(double value) {
-  const int truncated = static_cast<int>(value);
-  return truncated - (value < truncated ? 1 : 0);
-}
-
-gfx::Point to_pixel(Vector2 p) { return {floor_to_int(p.x), floor_to_int(p.y)}; }
-
-// Segments up to this many pixels long are set pixel by pixel.
-constexpr int kShortSegmentPx = 8;
-
-}  // namespace
 
 ScreenDevice::ScreenDevice(gfx::ScreenSurface& surface, const gfx::Rect& area)
     : surface_(surface), area_(area.intersect(surface.bounds())), saved_clip_(surface.clip()) {
@@ -50,55 +35,53 @@ void ScreenDevice::set_view_extent(const ViewExtent& extent) {
   origin_y_ = area_.bottom - (height_px - extent_.height * scale_) / 2.0;
 }
 
-void ScreenDevice::select_colour(int colour) {
-  pen_ = static_cast<std::uint8_t>(screen_colours_[static_cast<unsigned>(colour) & 0xFF]);
-  surface_.set_pen_colour(pen_);
+void ScreenDevice::clipped_line(Vector2 a, Vector2 b) {
+  if (!clip_segment(a, b, pixel_box_)) return;
+  const gfx::Point start = pixel_of(a);
+  const gfx::Point end = pixel_of(b);
+  if (start == end) {
+    if (area_.contains(start)) dot(start);
+    return;
+  }
+  short_or_long_line(start, end);
 }
 
-void ScreenDevice::line(Vector2 from, Vector2 to) {
-  Vector2 a = to_screen(from);
-  Vector2 b = to_screen(to);
-  const auto inside = [this](Vector2 p) {
-    return p.x >= pixel_box_.xmin && p.x <= pixel_box_.xmax && p.y >= pixel_box_.ymin && p.y <= pixel_box_.ymax;
-  };
-  if (!(inside(a) && inside(b)) && !clip_segment(a, b, pixel_box_)) return;
-  const gfx::Point start = to_pixel(a);
-  const gfx::Point end = to_pixel(b);
+void ScreenDevice::short_or_long_line(gfx::Point start, gfx::Point end) {
   // Most segments of a large drawing seen whole are a pixel or a few; those
   // inside the area are set here, the longer ones drawn by the surface.
   const int dx = end.x - start.x;
   const int dy = end.y - start.y;
   const int steps = std::max(std::abs(dx), std::abs(dy));
-  if (steps <= kShortSegmentPx && area_.contains(start) && area_.contains(end)) {
-    // Bresenham, one pixel per step along the longer axis.
-    const int sx = dx >= 0 ? 1 : -1;
-    const int sy = dy >= 0 ? 1 : -1;
-    const int ax = std::abs(dx);
-    const int ay = std::abs(dy);
-    int x = start.x;
-    int y = start.y;
-    int error = (ax >= ay ? ax : ay) / 2;
-    for (int i = 0; i <= steps; ++i) {
-      surface_.put_pixel_raw(x, y, pen_);
-      if (ax >= ay) {
-        x += sx;
-        error -= ay;
-        if (error < 0) {
-          y += sy;
-          error += ax;
-        }
-      } else {
-        y += sy;
-        error -= ax;
-        if (error < 0) {
-          x += sx;
-          error += ay;
-        }
-      }
-    }
+  if (steps > kShortSegmentPx || !area_.contains(start) || !area_.contains(end)) {
+    surface_.line(start, end);
     return;
   }
-  surface_.line(start, end);
+  // Bresenham, one pixel per step along the longer axis.
+  const int sx = dx >= 0 ? 1 : -1;
+  const int sy = dy >= 0 ? 1 : -1;
+  const int ax = std::abs(dx);
+  const int ay = std::abs(dy);
+  int x = start.x;
+  int y = start.y;
+  int error = (ax >= ay ? ax : ay) / 2;
+  for (int i = 0; i <= steps; ++i) {
+    plot(x, y);
+    if (ax >= ay) {
+      x += sx;
+      error -= ay;
+      if (error < 0) {
+        y += sy;
+        error += ax;
+      }
+    } else {
+      y += sy;
+      error -= ax;
+      if (error < 0) {
+        x += sx;
+        error += ay;
+      }
+    }
+  }
 }
 
 void ScreenDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {
@@ -108,7 +91,7 @@ void ScreenDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {
   if (inside.empty()) return;
   std::vector<gfx::Point> pixels;
   pixels.reserve(inside.size());
-  for (const Vector2& p : inside) pixels.push_back(to_pixel(p));
+  for (const Vector2& p : inside) pixels.push_back(pixel_of(p));
   surface_.fill_polygon(pixels);
 }
 

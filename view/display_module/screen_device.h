@@ -23,9 +23,38 @@ class ScreenDevice final : public RenderDevice {
 
   void set_view_extent(const ViewExtent& extent) override;
   double drawing_units_per_step() const override { return 1.0 / scale_; }
-  void select_colour(int colour) override;
-  void line(Vector2 from, Vector2 to) override;
+  void select_colour(int colour) override {
+    pen_ = static_cast<std::uint8_t>(screen_colours_[static_cast<unsigned>(colour) & 0xFF]);
+    surface_.set_pen_colour(pen_);
+  }
+  void line(Vector2 from, Vector2 to) override { line_between(screen_point(from), screen_point(to)); }
   void fill_quadrilateral(const std::array<Vector2, 4>& corners) override;
+
+  // A view-plane point as line() works it out: its screen position and,
+  // when it lies in the pixel box (the area and a pixel round it), its pixel.
+  struct ScreenPoint {
+    Vector2 position;
+    gfx::Point pixel;
+    bool inside = false;
+  };
+  ScreenPoint screen_point(Vector2 p) const {
+    ScreenPoint point;
+    point.position = to_screen(p);
+    point.inside = inside_pixel_box(point.position);
+    if (point.inside) point.pixel = pixel_of(point.position);
+    return point;
+  }
+  // line() between the points these were worked out from: a path's points
+  // are worked out once each, not once per segment end.
+  void line_between(const ScreenPoint& a, const ScreenPoint& b) {
+    if (!(a.inside && b.inside)) {
+      clipped_line(a.position, b.position);
+    } else if (a.pixel == b.pixel) {
+      if (area_.contains(a.pixel)) dot(a.pixel);
+    } else {
+      short_or_long_line(a.pixel, b.pixel);
+    }
+  }
 
   // The screen position (in pixels, not rounded) of a view-plane point.
   Vector2 to_screen(Vector2 p) const {
@@ -34,6 +63,41 @@ class ScreenDevice final : public RenderDevice {
   const gfx::Rect& area() const { return area_; }
 
  private:
+  // Segments up to this many pixels long are set pixel by pixel.
+  static constexpr int kShortSegmentPx = 8;
+
+  bool inside_pixel_box(Vector2 p) const {
+    return p.x >= pixel_box_.xmin && p.x <= pixel_box_.xmax && p.y >= pixel_box_.ymin && p.y <= pixel_box_.ymax;
+  }
+  // The pixel holding a screen position; positions are already clipped to
+  // a little around the area, so they fit an int.
+  static int floor_to_int(double value) {
+    const int truncated = static_cast<int>(value);
+    return truncated - (value < truncated ? 1 : 0);
+  }
+  static gfx::Point pixel_of(Vector2 p) { return {floor_to_int(p.x), floor_to_int(p.y)}; }
+  // Sets a pixel inside the area; one that has the pen colour already is
+  // left alone (most pixels of a dense drawing are drawn many times).
+  void plot(int x, int y) {
+    if (surface_.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface_.width()) +
+                          static_cast<std::size_t>(x)] != pen_) {
+      surface_.put_pixel_raw(x, y, pen_);
+    }
+  }
+  // A segment of one pixel; the same dot again (curves and texts far
+  // smaller than a pixel give many) is passed over at once.
+  void dot(gfx::Point pixel) {
+    if (pixel == last_dot_ && pen_ == last_dot_pen_ && surface_.generation() == last_dot_generation_) return;
+    plot(pixel.x, pixel.y);
+    last_dot_ = pixel;
+    last_dot_pen_ = pen_;
+    last_dot_generation_ = surface_.generation();
+  }
+  // A segment between two pixels of the area, a pixel or more apart.
+  void short_or_long_line(gfx::Point start, gfx::Point end);
+  // A segment reaching out of the pixel box, in screen positions.
+  void clipped_line(Vector2 a, Vector2 b);
+
   gfx::ScreenSurface& surface_;
   gfx::Rect area_;
   gfx::Rect saved_clip_;
@@ -44,6 +108,11 @@ class ScreenDevice final : public RenderDevice {
   double origin_y_ = 0.0;
   std::array<int, 256> screen_colours_{};
   std::uint8_t pen_ = 15;
+  // The last dot set, its colour and the surface's generation just after:
+  // while the generation stays, the dot still has that colour.
+  gfx::Point last_dot_{-1, -1};
+  std::uint8_t last_dot_pen_ = 0;
+  std::uint64_t last_dot_generation_ = ~std::uint64_t{0};
 };
 
 }  // namespace tessary::display_module
