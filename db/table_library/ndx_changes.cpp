@@ -4,6 +4,7 @@
 #include "db/table_library/ndx_index_impl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <unistd.h>
@@ -18,6 +19,12 @@ Status Index::Impl::insert(const std::string& key, std::uint32_t record_number) 
     }
   }
   std::vector<PathStep> path = lower_bound(Target{key, key.size(), true, record_number});
+  if (insert_inside_leaf(key, record_number, path.back())) {
+    position_key_ = key;
+    position_record_ = static_cast<std::int32_t>(record_number);
+    positioned_ = true;
+    return Status::ok;
+  }
   std::size_t level = path.size() - 1;
   std::uint32_t page = path[level].page;
   Node leaf = node(page);
@@ -105,6 +112,34 @@ Status Index::Impl::insert(const std::string& key, std::uint32_t record_number) 
   position_record_ = static_cast<std::int32_t>(record_number);
   positioned_ = true;
   return Status::ok;
+}
+
+bool Index::Impl::insert_inside_leaf(const std::string& key, std::uint32_t record_number, const PathStep& leaf) {
+  std::uint8_t* bytes = cached(leaf.page);
+  if (bytes == nullptr) return false;
+  PageView view(bytes, header_.entry_size, header_.key_length);
+  int count = view.count();
+  if (!view.leaf() || leaf.slot >= count || count >= header_.keys_per_page) return false;
+  // The same bytes encode_node writes for the grown entry list: entries
+  // shifted up one place, the new one at its slot, key padding and the rest
+  // of the page zero.
+  auto entry_size = static_cast<std::size_t>(header_.entry_size);
+  auto key_length = static_cast<std::size_t>(header_.key_length);
+  std::uint8_t* at = bytes + 4 + static_cast<std::size_t>(leaf.slot) * entry_size;
+  std::memmove(at + entry_size, at, static_cast<std::size_t>(count - leaf.slot) * entry_size);
+  write_u32(at, 0);
+  write_u32(at + 4, record_number);
+  std::memcpy(at + 8, key.data(), std::min(key.size(), key_length));
+  write_u32(bytes, static_cast<std::uint32_t>(count + 1));
+  std::uint8_t* end = bytes + 4 + static_cast<std::size_t>(count + 1) * entry_size;
+  if (entry_size > key_length + 8) {
+    for (std::uint8_t* entry = bytes + 4; entry < end; entry += entry_size) {
+      std::memset(entry + 8 + key_length, 0, entry_size - 8 - key_length);
+    }
+  }
+  std::memset(end, 0, static_cast<std::size_t>(bytes + index_page_size - end));
+  write_page(leaf.page, bytes);
+  return true;
 }
 
 Status Index::Impl::remove(const std::string& key, std::uint32_t record_number) {

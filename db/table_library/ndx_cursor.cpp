@@ -245,9 +245,9 @@ Status Index::Impl::step(Direction direction) {
 bool Index::Impl::quick_step(Direction direction) {
   if (!positioned_ || cursor_generation_ != generation_ || direction != last_direction_) return false;
   if (steps_ + 1 >= step_limit()) return false;  // let the full step report it
-  auto found = cache_.find(cursor_.back().page);
-  if (found == cache_.end()) return false;
-  PageView leaf(found->second.data(), header_.entry_size, header_.key_length);
+  const std::uint8_t* bytes = cached(cursor_.back().page);
+  if (bytes == nullptr) return false;
+  PageView leaf(bytes, header_.entry_size, header_.key_length);
   int slot = cursor_.back().slot + (direction == Direction::forward ? 1 : -1);
   if (slot < 0 || slot >= leaf.count()) return false;
   cursor_.back().slot = slot;

@@ -75,11 +75,26 @@ class Index::Impl final : public OpenFile {
 
   // ---- pages and the cache ----
 
-  // The depth of the leaves stays known: it changes only with the root,
-  // and a new root resets it.
+  // A cached page and the cache epoch it was read or written in; pages of
+  // an earlier epoch are stale and read again into the same buffer.
+  struct CachedPage {
+    Page bytes {};
+    std::uint64_t epoch = 0;
+  };
+
+  // Drops every cached page at once by starting a new epoch, so the buffers
+  // stay allocated for the pages read again. The depth of the leaves stays
+  // known: it changes only with the root, and a new root resets it.
   void drop_cache() {
-    cache_.clear();
+    ++cache_epoch_;
     ++generation_;
+  }
+
+  // The page's bytes when cached in the current epoch, else null.
+  std::uint8_t* cached(std::uint32_t page_number) {
+    auto found = cache_.find(page_number);
+    if (found == cache_.end() || found->second.epoch != cache_epoch_) return nullptr;
+    return found->second.bytes.data();
   }
 
   // Reads the header page again; the caller holds a lock.
@@ -101,6 +116,8 @@ class Index::Impl final : public OpenFile {
   }
 
   void write_node(std::uint32_t page_number, const Node& node);
+  // Writes one page's bytes to the file.
+  void write_page(std::uint32_t page_number, const std::uint8_t* bytes);
 
   std::uint32_t allocate_page() {
     if (header_.page_count >= 0x7FFFFFFFu / index_page_size) throw PageFault{Status::write_failed};
@@ -255,6 +272,10 @@ class Index::Impl final : public OpenFile {
   // ---- changes ----
 
   Status insert(const std::string& key, std::uint32_t record_number);
+  // Adds the entry inside its leaf without decoding the page, when the leaf
+  // has room and the entry does not become its last (so no parent changes);
+  // false when the general insert must run.
+  bool insert_inside_leaf(const std::string& key, std::uint32_t record_number, const PathStep& leaf);
 
   Status remove(const std::string& key, std::uint32_t record_number);
 
@@ -270,7 +291,8 @@ class Index::Impl final : public OpenFile {
   IndexHeader header_;
   FileStamp stamp_;
   std::int64_t checked_ms_ = 0;
-  std::unordered_map<std::uint32_t, Page> cache_;
+  std::unordered_map<std::uint32_t, CachedPage> cache_;
+  std::uint64_t cache_epoch_ = 1;
   std::uint64_t generation_ = 1;
   int tree_depth_ = -1;
   bool writing_ = false;

@@ -31,9 +31,7 @@ Status Index::Impl::reload_header(const FileStamp& stamp) {
 
 const std::uint8_t* Index::Impl::fetch(std::uint32_t page_number) {
   if (page_number == 0 || page_number >= header_.page_count) throw PageFault{Status::corrupt_index};
-  auto found = cache_.find(page_number);
-  if (found != cache_.end()) return found->second.data();
-  Page bytes {};
+  if (const std::uint8_t* bytes = cached(page_number)) return bytes;
   {
     bool locked_already = writing_ || holding_lock_ || read_locked_;
     ScopedLock lock(locked_already ? -1 : file_.get(), whole_file_range(), LockKind::shared);
@@ -46,20 +44,32 @@ const std::uint8_t* Index::Impl::fetch(std::uint32_t page_number) {
         throw ViewChanged{};
       }
     }
-    if (!read_at(file_.get(), bytes.data(), bytes.size(), static_cast<std::int64_t>(page_number) * index_page_size)) {
+    // Read into the page's buffer; it counts as cached only once checked.
+    CachedPage& entry = cache_[page_number];
+    entry.epoch = 0;
+    if (!read_at(file_.get(), entry.bytes.data(), entry.bytes.size(),
+                 static_cast<std::int64_t>(page_number) * index_page_size)) {
       throw PageFault{Status::corrupt_index};
     }
+    if (Status status = check_node_page(entry.bytes, page_number, header_); status != Status::ok) {
+      throw PageFault{status};
+    }
+    entry.epoch = cache_epoch_;
+    return entry.bytes.data();
   }
-  if (Status status = check_node_page(bytes, page_number, header_); status != Status::ok) throw PageFault{status};
-  auto [inserted, unused] = cache_.emplace(page_number, bytes);
-  return inserted->second.data();
 }
 
 void Index::Impl::write_node(std::uint32_t page_number, const Node& node) {
   if (node.entries.size() > static_cast<std::size_t>(header_.keys_per_page)) throw PageFault{Status::corrupt_index};
-  Page& bytes = cache_[page_number];
-  encode_node(node, header_, bytes);
-  if (!write_at(file_.get(), bytes.data(), bytes.size(), static_cast<std::int64_t>(page_number) * index_page_size)) {
+  CachedPage& entry = cache_[page_number];
+  encode_node(node, header_, entry.bytes);
+  entry.epoch = cache_epoch_;
+  write_page(page_number, entry.bytes.data());
+}
+
+void Index::Impl::write_page(std::uint32_t page_number, const std::uint8_t* bytes) {
+  if (!write_at(file_.get(), bytes, index_page_size, static_cast<std::int64_t>(page_number) * index_page_size)) {
+    drop_cache();  // the page in the file is not what the cache holds
     throw PageFault{Status::write_failed};
   }
 }
@@ -67,7 +77,10 @@ void Index::Impl::write_node(std::uint32_t page_number, const Node& node) {
 Status Index::Impl::begin_read() {
   // While this handle holds the file lock nobody else changes the file.
   if (holding_lock_ && held_view_fresh_) return Status::ok;
-  if (cache_.size() > max_cached_pages) drop_cache();
+  if (cache_.size() > max_cached_pages) {
+    cache_.clear();
+    drop_cache();
+  }
   std::int64_t now = coarse_clock_ms();
   if (now - checked_ms_ < cache_trust_ms) return Status::ok;
   FileStamp stamp;

@@ -101,6 +101,49 @@ TEST(IndexFile, RootSplitIsByteExact) {
             join({header_page(3, 4), leaf_page(left), leaf_page(right), interior_page({{1, name_key(10)}}, 2)}));
 }
 
+TEST(IndexFile, AddingInsideAForeignLeafWritesItAsDbaseLaysItOut) {
+  // Another tool may leave stale bytes after a leaf's entries and in the
+  // padding of each entry; a page we change is written clean.
+  struct Layout {
+    const char* name;
+    std::uint8_t key_length;
+    std::uint8_t keys_per_page;
+    std::uint8_t entry_size;
+  };
+  const Layout layouts[] = {{"16-byte keys", 16, 21, 24}, {"10-byte keys, 2 bytes of padding", 10, 25, 20}};
+  auto leaf = [](const Layout& layout, const std::vector<LeafEntry>& entries, std::uint8_t stale) {
+    Bytes page;
+    testing::append_u32(page, static_cast<std::uint32_t>(entries.size()));
+    for (const LeafEntry& entry : entries) {
+      testing::append_u32(page, 0);
+      testing::append_u32(page, entry.record_number);
+      testing::append_text(page, entry.key.substr(0, layout.key_length));
+      page.resize(page.size() + layout.entry_size - 8 - layout.key_length, stale);
+    }
+    page.resize(512, stale);
+    return page;
+  };
+  auto key = [](int number) { return drawing_key("P" + std::to_string(number), "N"); };
+  testing::TestDirectory directory;
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    Bytes header = header_page(1, 2);
+    header[12] = layout.key_length;
+    header[14] = layout.keys_per_page;
+    header[18] = layout.entry_size;
+    testing::write_file(directory / "F.NDX",
+                        join({header, leaf(layout, {{key(1), 1}, {key(3), 3}}, 0xEE)}));
+    TableLibrary library;
+    auto [status, index] = library.open_index(directory / "F.NDX");
+    ASSERT_EQ(status, Status::ok);
+    ASSERT_EQ(index->add_key(key(2).substr(0, layout.key_length), 2), Status::ok);
+    ASSERT_EQ(index->add_key(key(0).substr(0, layout.key_length), 4), Status::ok);
+    EXPECT_EQ(testing::read_file(directory / "F.NDX"),
+              join({header, leaf(layout, {{key(0), 4}, {key(1), 1}, {key(2), 2}, {key(3), 3}}, 0)}));
+    EXPECT_TRUE(check_index_file(directory / "F.NDX").passed());
+  }
+}
+
 TEST(IndexFile, ReadsAnIndexWithTwentyKeysPerPage) {
   // 64-bit builds of another library write 20 keys per page: take the header's.
   testing::TestDirectory directory;
