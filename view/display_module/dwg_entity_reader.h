@@ -12,6 +12,8 @@
 
 namespace tessary::dwg {
 
+class RecordChecksums;
+
 struct SectionRange {
   std::size_t start = 0;
   std::size_t end = 0;  // first byte after the section
@@ -40,7 +42,9 @@ class EntityRunReader {
 
  private:
   enum class RunKind : std::uint8_t { entity_section, block_definition };
-  void read_run(std::size_t start, RunKind kind, EntityList& list, Block* block);
+  // `checksums`, if given, checks the records of the entity section ahead
+  // of the run, which then starts at that section's start.
+  void read_run(std::size_t start, RunKind kind, EntityList& list, Block* block, RecordChecksums* checksums);
 
   std::span<const std::uint8_t> file_;
   Version version_;

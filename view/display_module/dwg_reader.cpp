@@ -9,6 +9,7 @@
 #include "view/display_module/dwg_layout.h"
 #include "view/display_module/dwg_warnings.h"
 #include "view/display_module/dwg_tables.h"
+#include "view/display_module/model_memory.h"
 
 namespace tessary::dwg {
 namespace {
@@ -117,6 +118,7 @@ ReadResult read_drawing_file(const std::filesystem::path& path, const ReadOption
   // Not zero-filled first: the read overwrites every byte.
   const auto length = static_cast<std::size_t>(size);
   const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length == 0 ? 1 : length);
+  if (length >= huge_page_worthwhile_bytes) prefer_huge_pages(bytes.get(), length);
   if (length != 0 && !file.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length)))
     return failure(ReadError::cannot_open);
   return read_drawing(std::span<const std::uint8_t>(bytes.get(), length), options);
