@@ -212,9 +212,10 @@ void ProjectStore::project_update() {
   }
   if (ended_by != ProjectFormResult::remove) return;
 
-  const std::int32_t row = edited.record_number;
-  const std::string name = pad_to_width(edited.name, kProjectNameWidth);
-  projects.current = edited;
+  // The drawings name the project as its row does; a name typed into the
+  // form before Delete must not let a project with drawings go.
+  const std::int32_t row = projects.current.record_number;
+  const std::string name = pad_to_width(projects.current.name, kProjectNameWidth);
   store_.go_to_project(name);
   if (same_project_name(store_.current_record().project, name)) {
     store_.messages().show_message(warning_title(),

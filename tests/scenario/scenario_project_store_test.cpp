@@ -152,6 +152,23 @@ TEST_F(ProjectStoreScenario, DeleteIsRefusedWhileDrawingRecordsNameTheProject) {
   for (const DbfRow& row : read_with_python_dbf(scenario, "OFFICE.PDB")) EXPECT_FALSE(row.deleted);
 }
 
+TEST_F(ProjectStoreScenario, DeleteLooksForDrawingsOfTheStoredNameNotOfAnEditedOne) {
+  make_office();
+  // BRIDGE7's name is changed in the form before Delete: its drawings still
+  // name BRIDGE7, so the row stays.
+  const ScenarioResult result = scenario.run(script(
+      std::string(kDatabaseProject) + "key Enter\nkey Ctrl+Y\ntype NOSUCH\nkey Alt+D\nkey Enter\n"));
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  EXPECT_TRUE(result.has_transcript_line(
+      "message\tWarning:\tDrawing records still exist for this project.\\nProject not deleted"))
+      << result.output();
+  const std::vector<DbfRow> rows = read_with_python_dbf(scenario, "OFFICE.PDB");
+  ASSERT_EQ(rows.size(), 3u);
+  for (const DbfRow& row : rows) EXPECT_FALSE(row.deleted);
+  EXPECT_EQ(rows[0].fields.at(0), "BRIDGE7 ");
+  expect_database_sound(scenario);
+}
+
 TEST_F(ProjectStoreScenario, DeleteOfAProjectWithoutDrawingsMarksItsRow) {
   make_office();
   const ScenarioResult result = scenario.run(
