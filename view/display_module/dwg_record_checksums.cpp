@@ -21,7 +21,9 @@ RecordChecksums::~RecordChecksums() {
 
 void RecordChecksums::walk() {
   constexpr std::size_t crc_size = 2;
+  constexpr std::size_t publish_step = 16 * 1024;
   std::size_t position = 0;
+  std::size_t published = 0;
   std::size_t count = 0;
   const std::size_t size = section_.size();
   // Same stopping rules as the reader's walk: a record shorter than its
@@ -36,23 +38,32 @@ void RecordChecksums::walk() {
       failure_count_.store(count, std::memory_order_release);
     }
     position += length;
-    checked_until_.store(position, std::memory_order_release);
+    // Progress is published every few kilobytes, not every record, so the
+    // reader's cache line is not pulled away record by record.
+    if (position - published >= publish_step) {
+      checked_until_.store(position, std::memory_order_release);
+      published = position;
+    }
   }
+  checked_until_.store(position, std::memory_order_release);
   done_.store(true, std::memory_order_release);
 }
 
 RecordChecksums::Answer RecordChecksums::record_at(std::size_t offset) {
   if (!running()) return Answer::unknown;
-  while (checked_until_.load(std::memory_order_acquire) <= offset) {
-    if (done_.load(std::memory_order_acquire)) {
-      if (checked_until_.load(std::memory_order_acquire) <= offset) return Answer::unknown;
-      break;
+  if (offset >= seen_until_) {
+    for (;;) {
+      // `done_` first: once set, `checked_until_` is final.
+      const bool done = done_.load(std::memory_order_acquire);
+      seen_until_ = checked_until_.load(std::memory_order_acquire);
+      if (offset < seen_until_) break;
+      if (done) return Answer::unknown;
+      std::this_thread::yield();
     }
-    std::this_thread::yield();
+    seen_failures_ = failure_count_.load(std::memory_order_acquire);
   }
-  const std::size_t count = failure_count_.load(std::memory_order_acquire);
-  while (next_failure_ < count && failures_[next_failure_] < offset) ++next_failure_;
-  if (next_failure_ < count && failures_[next_failure_] == offset) {
+  while (next_failure_ < seen_failures_ && failures_[next_failure_] < offset) ++next_failure_;
+  if (next_failure_ < seen_failures_ && failures_[next_failure_] == offset) {
     ++next_failure_;
     return Answer::fails;
   }

@@ -49,10 +49,16 @@ class RecordChecksums {
   // Offsets of the first failing records, in walk order. Only as many as
   // warnings can be listed are kept: each one becomes a warning.
   std::array<std::size_t, warning_limit + 1> failures_{};
+  // The helper's progress, on its own cache line: every record starting
+  // before `checked_until_` has been checked, and the first
+  // `failure_count_` failures are in place.
+  alignas(64) std::atomic<std::size_t> checked_until_{0};
   std::atomic<std::size_t> failure_count_{0};
-  // Every record starting before this offset has been checked.
-  std::atomic<std::size_t> checked_until_{0};
   std::atomic<bool> done_{false};
+  // The reader's side: the progress it last saw, so that it only looks at
+  // the helper's line when it catches up.
+  alignas(64) std::size_t seen_until_ = 0;
+  std::size_t seen_failures_ = 0;
   std::size_t next_failure_ = 0;
   std::thread worker_;
 };
