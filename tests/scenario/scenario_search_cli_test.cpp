@@ -90,6 +90,17 @@ TEST_F(SearchCommandScenario, NothingFound) {
   EXPECT_EQ(soft.err, "No soft search matches found.\nSoft Search on -1\n0 matched.\n");
 }
 
+TEST_F(SearchCommandScenario, TheSummaryFollowsTheResultsInOneStream) {
+  // Both streams into one file, as a terminal or `2>&1` shows them.
+  const std::string command = "cd '" + scenario.directory().string() + "' && '" + da_ruve().string() +
+                              "' search OFFICE --soft 'pump housing' --field 2 > both.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<std::string> both = lines(scenario.read_file("both.txt").value_or(""));
+  ASSERT_GE(both.size(), 2u);
+  EXPECT_EQ(both[both.size() - 2], "Soft Search on Lookup Name     2");
+  EXPECT_EQ(both.back(), std::to_string(both.size() - 2) + " matched.");
+}
+
 TEST_F(SearchCommandScenario, BadCommandLines) {
   for (const char* arguments : {"OFFICE --hard A", "OFFICE --field 0", "OFFICE --hard A --soft B --field 0",
                                 "OFFICE --hard A --field 12", "OFFICE --hard A --field x", "--hard A --field 0",

@@ -103,7 +103,10 @@ std::optional<SearchRequest> parse_request(const Words& words, int& status) {
   return request;
 }
 
+// The results go out first, so that the summary stands after them where
+// both streams meet (a terminal, `2>&1`).
 void print_summary(const search::SearchState& state) {
+  std::fflush(stdout);
   const db::FieldLabels labels;
   const std::string label = state.search_field >= 0 && state.search_field < search::kSearchFieldCount
                                 ? labels.label(static_cast<std::size_t>(state.search_field))
