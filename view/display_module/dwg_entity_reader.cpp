@@ -206,6 +206,14 @@ void reserve_for_section(std::span<const std::uint8_t> file, const SectionRange&
   prefer_huge_pages(list.faces);
 }
 
+// The reserved storage of the large vectors of `list`.
+std::vector<std::span<std::byte>> large_storage(EntityList& list) {
+  return {reserved_storage(list.entities), reserved_storage(list.lines),    reserved_storage(list.points),
+          reserved_storage(list.circles),  reserved_storage(list.arcs),     reserved_storage(list.quads),
+          reserved_storage(list.texts),    reserved_storage(list.inserts),  reserved_storage(list.polylines),
+          reserved_storage(list.vertices), reserved_storage(list.faces)};
+}
+
 }  // namespace
 
 void EntityRunReader::read_entity_section(EntityList& list) {
@@ -213,10 +221,12 @@ void EntityRunReader::read_entity_section(EntityList& list) {
   if (version_ == Version::ac1009 && check_checksums_ && section.end - section.start >= checksum_thread_least_bytes) {
     RecordChecksums checksums(file_.subspan(section.start, section.end - section.start));
     reserve_for_section(file_, section, list);
+    const PageFiller pages(large_storage(list));
     read_run(section.start, RunKind::entity_section, list, nullptr, checksums.running() ? &checksums : nullptr);
     return;
   }
   reserve_for_section(file_, section, list);
+  const PageFiller pages(large_storage(list));
   read_run(section.start, RunKind::entity_section, list, nullptr, nullptr);
 }
 
