@@ -9,6 +9,7 @@
 #include "db/table_library/dbf_format.h"
 #include "db/table_library/file_io.h"
 #include "db/table_library/file_lock.h"
+#include "db/table_library/file_mapping.h"
 #include "db/table_library/library_state.h"
 
 namespace tessary::dbase {
@@ -28,7 +29,8 @@ constexpr int shared_lock_attempts = 50;
 class Table::Impl final : public OpenFile {
  public:
   Impl(std::shared_ptr<LibraryState> state, std::filesystem::path path, FileDescriptor file, TableShape shape)
-      : state_(std::move(state)), path_(std::move(path)), file_(std::move(file)), shape_(std::move(shape)) {
+      : state_(std::move(state)), path_(std::move(path)), file_(std::move(file)), shape_(std::move(shape)),
+        mapping_allowed_(FileMapping::coherent(file_.get())) {
     read_buffer_.assign(static_cast<std::size_t>(shape_.record_length), ' ');
     write_buffer_.assign(static_cast<std::size_t>(shape_.record_length), ' ');
   }
@@ -47,6 +49,7 @@ class Table::Impl final : public OpenFile {
       last_update_ = today;
     }
     release_file_lock();
+    mapping_.reset();
     file_.close();
     state_->unregister_file(this);
     return state_->record(result);
@@ -59,17 +62,27 @@ class Table::Impl final : public OpenFile {
 
   Status refresh_header(HeaderUse use = HeaderUse::reading) {
     std::array<std::uint8_t, table_header_size> bytes {};
-    if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) return Status::read_failed;
+    FileStamp stamp;
+    if (use == HeaderUse::reading) {
+      if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) return Status::read_failed;
+      if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
+    } else {
+      // A writer holds the exclusive lock: the length first, then the header
+      // from the mapping when there is one.
+      stamp.size = file_length(file_.get());
+      if (stamp.size < 0) return Status::read_failed;
+      const std::uint8_t* mapped = mapping_allowed_ && stamp.size >= table_header_size
+                                       ? mapping_.bytes(file_.get(), table_header_size)
+                                       : nullptr;
+      if (mapped != nullptr) {
+        std::memcpy(bytes.data(), mapped, bytes.size());
+      } else if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) {
+        return Status::read_failed;
+      }
+    }
     TableHeaderFields header = decode_file_header(bytes);
     if (header.header_length != shape_.header_length || header.record_length != shape_.record_length) {
       return Status::corrupt_table;
-    }
-    FileStamp stamp;
-    if (use == HeaderUse::reading) {
-      if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
-    } else {
-      stamp.size = file_length(file_.get());
-      if (stamp.size < 0) return Status::read_failed;
     }
     std::int64_t whole_rows = std::max<std::int64_t>(0, (stamp.size - shape_.header_length) / shape_.record_length);
     std::int64_t count = std::min<std::int64_t>(header.record_count, whole_rows);
@@ -240,6 +253,8 @@ class Table::Impl final : public OpenFile {
   std::filesystem::path path_;
   FileDescriptor file_;
   TableShape shape_;
+  FileMapping mapping_;
+  bool mapping_allowed_ = false;
   std::int32_t count_ = 0;
   Date last_update_;
   bool changed_ = false;
