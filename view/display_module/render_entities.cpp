@@ -102,14 +102,12 @@ void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine
   if (!spend_output(points.size())) return;
   if (screen_ != nullptr) {
     ScreenDevice& screen = *screen_;
-    join_path(points, closed, to_view, [&](Vector2 p) { return screen.screen_point(p); },
-              [&](const ScreenDevice::ScreenPoint& a, const ScreenDevice::ScreenPoint& b) {
-                screen.line_between(a, b);
-              });
+    join_path(points, closed, to_view, [&](Vector2 p) { return screen.pixel_for(p); },
+              [&](Vector2 from, gfx::Point a, Vector2 to, gfx::Point b) { screen.line_between(from, a, to, b); });
   } else {
     RenderDevice& device = *device_;
-    join_path(points, closed, to_view, [](Vector2 p) { return p; },
-              [&](Vector2 a, Vector2 b) { device.line(a, b); });
+    join_path(points, closed, to_view, [](Vector2) { return 0; },
+              [&](Vector2 from, int, Vector2 to, int) { device.line(from, to); });
   }
 }
 
@@ -130,15 +128,15 @@ void RenderPass::join_path(std::span<const Vector3> points, bool closed, const A
     const Vector2 next = to_view.apply_xy(points[i]);
     if (i != last && std::abs(next.x - previous.x) < near && std::abs(next.y - previous.y) < near) continue;
     const auto next_on_device = project(next);
-    join(previous_on_device, next_on_device);
+    join(previous, previous_on_device, next, next_on_device);
     previous = next;
     previous_on_device = next_on_device;
     drawn = true;
   }
   if (closed && points.size() > 2) {
-    join(previous_on_device, first_on_device);
+    join(previous, previous_on_device, first, first_on_device);
   } else if (!drawn) {
-    join(first_on_device, first_on_device);
+    join(first, first_on_device, first, first_on_device);
   }
 }
 

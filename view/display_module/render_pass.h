@@ -99,7 +99,8 @@ class RenderPass {
   void path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
             const EntityStyle& style);
   // The segments of a path of two or more points: `project` takes a view
-  // plane point to what `join` draws a segment between.
+  // plane point to what the device makes of it, `join` draws a segment
+  // given both.
   template <typename Project, typename Join>
   void join_path(std::span<const Vector3> points, bool closed, const Affine3& to_view, Project project,
                  Join join) const;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdlib>
+#include <limits>
 
 #include "shell/ui_toolkit/graphics/geometry.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
@@ -27,32 +29,30 @@ class ScreenDevice final : public RenderDevice {
     pen_ = static_cast<std::uint8_t>(screen_colours_[static_cast<unsigned>(colour) & 0xFF]);
     surface_.set_pen_colour(pen_);
   }
-  void line(Vector2 from, Vector2 to) override { line_between(screen_point(from), screen_point(to)); }
+  void line(Vector2 from, Vector2 to) override { line_between(from, pixel_for(from), to, pixel_for(to)); }
   void fill_quadrilateral(const std::array<Vector2, 4>& corners) override;
 
-  // A view-plane point as line() works it out: its screen position and,
-  // when it lies in the pixel box (the area and a pixel round it), its pixel.
-  struct ScreenPoint {
-    Vector2 position;
-    gfx::Point pixel;
-    bool inside = false;
-  };
-  ScreenPoint screen_point(Vector2 p) const {
-    ScreenPoint point;
-    point.position = to_screen(p);
-    point.inside = inside_pixel_box(point.position);
-    if (point.inside) point.pixel = pixel_of(point.position);
-    return point;
+  // The pixel line() puts a view-plane point on, or `outside` when the point
+  // lies beyond the pixel box (the area and a pixel round it) and the
+  // segment must be clipped first.
+  static constexpr gfx::Point outside{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+  gfx::Point pixel_for(Vector2 p) const {
+    const Vector2 position = to_screen(p);
+    return inside_pixel_box(position) ? pixel_of(position) : outside;
   }
-  // line() between the points these were worked out from: a path's points
-  // are worked out once each, not once per segment end.
-  void line_between(const ScreenPoint& a, const ScreenPoint& b) {
-    if (!(a.inside && b.inside)) {
-      clipped_line(a.position, b.position);
-    } else if (a.pixel == b.pixel) {
-      if (area_.contains(a.pixel)) dot(a.pixel);
+  // line(from, to), given the pixels pixel_for() gave for them: a path's
+  // points are worked out once each, not once per segment end.
+  void line_between(Vector2 from, gfx::Point a, Vector2 to, gfx::Point b) {
+    if (a.x == outside.x || b.x == outside.x) {
+      clipped_line(to_screen(from), to_screen(to));
+    } else if (a == b) {
+      if (area_.contains(a)) dot(a);
+    } else if (std::abs(b.x - a.x) <= 1 && std::abs(b.y - a.y) <= 1 && area_.contains(a) && area_.contains(b)) {
+      // Neighbouring pixels: the line is its two ends.
+      dot(a);
+      dot(b);
     } else {
-      short_or_long_line(a.pixel, b.pixel);
+      short_or_long_line(a, b);
     }
   }
 
