@@ -13,9 +13,10 @@ constexpr int kEntryPaddingPx = 8;
 // is open.
 class BarRun {
  public:
-  BarRun(Painter& painter, const Menu& bar, const gfx::Rect& bar_rect)
+  BarRun(Painter& painter, const Menu& bar, const gfx::Rect& bar_rect,
+         const std::function<void()>& at_rest)
       : painter_(painter), bar_(bar), bar_rect_(bar_rect),
-        entries_(menu_bar_entry_rects(painter, bar, bar_rect)) {}
+        entries_(menu_bar_entry_rects(painter, bar, bar_rect)), at_rest_(at_rest) {}
 
   int entry_at(gfx::Point point) const {
     for (int entry = 0; entry < static_cast<int>(entries_.size()); ++entry) {
@@ -26,6 +27,7 @@ class BarRun {
   void light(int entry) {
     lit_ = entry;
     paint_menu_bar(painter_, bar_, bar_rect_, lit_);
+    if (lit_ < 0 && !pull_down_ && at_rest_) at_rest_();
   }
   void close_pull_down() { pull_down_.reset(); }
   // Opens the entry's pull-down; false when it has none.
@@ -58,6 +60,7 @@ class BarRun {
   const Menu& bar_;
   gfx::Rect bar_rect_;
   std::vector<gfx::Rect> entries_;
+  const std::function<void()>& at_rest_;
   std::unique_ptr<PullDown> pull_down_;
   int open_entry_ = -1;
   int lit_ = -1;
@@ -99,8 +102,9 @@ void paint_menu_bar(Painter& painter, const Menu& bar, const gfx::Rect& bar_rect
 }
 
 int run_menu_bar(Painter& painter, Input& input, const Menu& bar, const gfx::Rect& bar_rect,
-                 bool keep, const std::function<bool(gfx::Point)>& belongs_elsewhere) {
-  BarRun run(painter, bar, bar_rect);
+                 bool keep, const std::function<bool(gfx::Point)>& belongs_elsewhere,
+                 const std::function<void()>& at_rest) {
+  BarRun run(painter, bar, bar_rect, at_rest);
   run.light(-1);
   bool dragging = false;  // a press on the bar still held
   auto finish = [&](int code, int entry) {

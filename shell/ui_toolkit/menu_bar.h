@@ -25,7 +25,10 @@ void paint_menu_bar(Painter& painter, const Menu& bar, const gfx::Rect& bar_rect
 // kMenuNone. `keep` leaves the chosen entry highlighted. A press that
 // `belongs_elsewhere` (it lies on another window) is put back once for the
 // loop of that window, so one click both leaves this menu and acts there.
+// `at_rest` runs after each painting of the bar with nothing lit (for a bar
+// that other windows cover, to put them back over it).
 int run_menu_bar(Painter& painter, Input& input, const Menu& bar, const gfx::Rect& bar_rect,
-                 bool keep, const std::function<bool(gfx::Point)>& belongs_elsewhere = {});
+                 bool keep, const std::function<bool(gfx::Point)>& belongs_elsewhere = {},
+                 const std::function<void()>& at_rest = {});
 
 }  // namespace tessary::tk

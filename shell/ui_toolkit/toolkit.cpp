@@ -101,10 +101,25 @@ int Toolkit::tk_run_menu(Menu& menu, int keep) {
   // A press on another window is left for that window's own loop.
   const auto belongs_elsewhere = [&](gfx::Point point) { return tk_top_window(point) != owner; };
   if (put_back_by_ == &menu) input_->drop_put_back();
-  const int code = run_menu_bar(*painter_, *input_, menu, bar, keep == 1, belongs_elsewhere);
-  put_back_by_ = input_->next_is_put_back() ? &menu : nullptr;
-  // The bar's look (a kept highlight) belongs to the window's picture.
+  // What the program drew so far belongs to the windows' pictures.
   keep_pictures();
+  // A bar that windows above it cover (the main bar under a window moved to
+  // the top of the screen) shows over them only while it is lit; at rest and
+  // after the run they are put back over it.
+  const auto level = std::find(z_order_.begin(), z_order_.end(), owner);
+  const bool covered =
+      level != z_order_.end() && std::any_of(std::next(level), z_order_.end(), [&](int handle) {
+        return windows_[handle].visible && !windows_[handle].outer.intersect(bar).empty();
+      });
+  // The bar's look (a kept highlight) belongs to its own window's picture.
+  const auto keep_bar = [&] {
+    store_picture(windows_[owner], bar);
+    if (covered) composite();
+  };
+  const int code = run_menu_bar(*painter_, *input_, menu, bar, keep == 1, belongs_elsewhere,
+                                covered ? std::function<void()>(keep_bar) : std::function<void()>{});
+  put_back_by_ = input_->next_is_put_back() ? &menu : nullptr;
+  keep_bar();
   return code;
 }
 

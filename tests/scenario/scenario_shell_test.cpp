@@ -1,4 +1,6 @@
 // The shell end to end: the real program, headless, in a scratch directory.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "scenario/drawing_database_fixture.h"
@@ -215,6 +217,24 @@ TEST_F(ShellScenario, WindowNotAvailable) {
     if (line == "message\tMessage:\tWindow not available.") ++count;
   }
   EXPECT_EQ(count, 2);
+}
+
+TEST_F(ShellScenario, RecordWindowOverTheMainMenuBarStaysOnTop) {
+  // RECW 0 0 puts the Record window over the main menu bar: the main loop's
+  // bar waits beneath it, before and after it was used from the keyboard.
+  scenario.write_file("ST01.CFG", "RECW: 0 0\r\nDRWP: C:\\DRAW\r\n");
+  const ScenarioResult result = scenario.run(
+      std::string("move 630 470\ntext before.txt\nkey Alt+F\nkey Escape\nkey Escape\ntext after.txt\n") + kQuit);
+  EXPECT_EQ(result.exit_code, 0) << result.output();
+  for (const char* listing : {"before.txt", "after.txt"}) {
+    const std::vector<ScreenText> texts = scenario.screen_texts(listing);
+    const auto shown = [&](std::string_view text) {
+      return std::any_of(texts.begin(), texts.end(), [&](const ScreenText& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(shown("Record")) << listing;
+    EXPECT_FALSE(shown("File ")) << listing;
+    EXPECT_FALSE(shown("Window ")) << listing;
+  }
 }
 
 TEST_F(ShellScenario, SaveConfigWritesTheCanonicalFile) {

@@ -125,5 +125,29 @@ TEST(WindowTest, RedrawControlsShowsARewrittenBarText) {
   EXPECT_EQ(fn - ct, 3 * toolkit->tk_char_width());
 }
 
+TEST(WindowTest, MainMenuRunUnderACoveringWindowLeavesThatWindowIntact) {
+  // A window moved over the main menu bar: the bar lights and drops a menu
+  // while it runs, but afterwards the window above looks as it did.
+  auto toolkit = headless("key Alt+F\nkey Escape\nkey Escape\n");
+  Menu file({{"Load", 'L'}, {"Save", 'S'}});
+  Menu bar({{"File ", 'F'}, {"Window ", 'W'}});
+  toolkit->tk_menu_layout(file, MenuKind::pull_down);
+  toolkit->tk_menu_attach(bar, 0, file);
+  toolkit->tk_main_window_create(" Tessary ", &bar);
+  const int handle = toolkit->tk_window_create("Record", nullptr, 400, 200);
+  toolkit->tk_window_show(handle, 0, 0);
+  toolkit->painter().fill(toolkit->tk_window_rect(handle, kRectDrawingArea), 4);
+  const gfx::Rect outer = toolkit->tk_window_rect(handle, kRectOuter);
+  const std::vector<std::uint8_t> before = toolkit->surface().save_rect(outer);
+  EXPECT_EQ(tk::menu_bar_of(toolkit->tk_run_menu(bar, 0)), 15);
+  EXPECT_EQ(toolkit->surface().save_rect(outer), before);
+  // Raised again from under another window, it shows the same picture: the
+  // bar was not kept in it.
+  const int other = toolkit->tk_window_create("Other", nullptr, 200, 200);
+  toolkit->tk_window_show(other, 0, 0);
+  toolkit->tk_window_bring_forward(handle);
+  EXPECT_EQ(toolkit->surface().save_rect(outer), before);
+}
+
 }  // namespace
 }  // namespace tessary::tk
