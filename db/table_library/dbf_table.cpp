@@ -30,7 +30,7 @@ class Table::Impl final : public OpenFile {
  public:
   Impl(std::shared_ptr<LibraryState> state, std::filesystem::path path, FileDescriptor file, TableShape shape)
       : state_(std::move(state)), path_(std::move(path)), file_(std::move(file)), shape_(std::move(shape)),
-        mapping_allowed_(FileMapping::coherent(file_.get())) {
+        mapping_allowed_(state_->file_mapping && FileMapping::coherent(file_.get())) {
     read_buffer_.assign(static_cast<std::size_t>(shape_.record_length), ' ');
     write_buffer_.assign(static_cast<std::size_t>(shape_.record_length), ' ');
   }
@@ -193,9 +193,11 @@ class Table::Impl final : public OpenFile {
       std::int32_t added = count_ + 1;
       // Record first (over the old end byte), the end byte after it, the
       // header last: a reader never counts a row that is not there.
-      std::vector<char> bytes(write_buffer_);
-      bytes.push_back(end_of_file_byte);
-      if (!write_at(file_.get(), bytes.data(), bytes.size(), row_offset(added))) return {Status::write_failed, 0};
+      append_bytes_.assign(write_buffer_.begin(), write_buffer_.end());
+      append_bytes_.push_back(end_of_file_byte);
+      if (!write_at(file_.get(), append_bytes_.data(), append_bytes_.size(), row_offset(added))) {
+        return {Status::write_failed, 0};
+      }
       Date today = state_->current_date();
       std::uint8_t header[7] = {encode_year(today.year), static_cast<std::uint8_t>(today.month),
                                 static_cast<std::uint8_t>(today.day)};
@@ -264,6 +266,7 @@ class Table::Impl final : public OpenFile {
   std::vector<char> read_buffer_;
   std::int32_t read_record_ = 0;
   std::vector<char> write_buffer_;
+  std::vector<char> append_bytes_;  // the row and the end byte after it
 
   std::vector<char> block_;
   std::int32_t block_first_ = 0;

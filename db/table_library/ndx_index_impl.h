@@ -59,7 +59,7 @@ class Index::Impl final : public OpenFile {
   Impl(std::shared_ptr<LibraryState> state, std::filesystem::path path, FileDescriptor file, IndexHeader header,
        FileStamp stamp)
       : state_(std::move(state)), path_(std::move(path)), file_(std::move(file)), header_(std::move(header)),
-        stamp_(stamp), mapping_allowed_(FileMapping::coherent(file_.get())) {
+        stamp_(stamp), mapping_allowed_(state_->file_mapping && FileMapping::coherent(file_.get())) {
     checked_ms_ = coarse_clock_ms();
   }
 

@@ -97,6 +97,12 @@ class TableLibrary {
 
   int open_file_count() const;
 
+  // Whether writers of the tables and indexes opened afterwards take headers
+  // and pages from a mapping of the file, where the file system keeps
+  // mappings coherent between processes (the default; see file_mapping.h).
+  // Off, they read each with a read of its own, as on network file systems.
+  void set_file_mapping(bool allowed);
+
  private:
   std::shared_ptr<LibraryState> state_;
 };
