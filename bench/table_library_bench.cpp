@@ -139,6 +139,52 @@ void BM_InsertMultimap(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertMultimap)->Unit(benchmark::kMillisecond);
 
+// The system calls no insert through the files can do without, alone: per
+// insert the table's lock, length, row with its end byte, header count and
+// unlock, then the index's lock, length, one leaf page and unlock. Splits
+// are left out, so this is a floor below any such insert.
+void BM_InsertSystemCallsAlone(benchmark::State& state) {
+  const fs::path table_path = work_directory() / "CALLS.DDB";
+  const fs::path index_path = work_directory() / "CALLS.NDX";
+  auto lock = [](int fd, short type, int command) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = 1'000'000'000;
+    range.l_len = 0;
+    ::fcntl(fd, command, &range);
+  };
+  constexpr int header_length = 32 * 15 + 33;
+  constexpr int record_length = 479;
+  constexpr int index_pages = 7000;
+  for (auto _ : state) {
+    int table = ::open(table_path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    int index = ::open(index_path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    std::vector<char> header(header_length, 0);
+    std::vector<char> row(record_length + 1, ' ');
+    row.back() = 0x1A;
+    std::vector<char> page(512, 0);
+    ::pwrite(table, header.data(), header.size(), 0);
+    for (int number = 0; number < index_pages; ++number) ::pwrite(index, page.data(), page.size(), number * 512);
+    std::mt19937 random(3);
+    for (int record = 0; record < insert_count; ++record) {
+      lock(table, F_WRLCK, F_OFD_SETLKW);
+      benchmark::DoNotOptimize(::lseek(table, 0, SEEK_END));
+      ::pwrite(table, row.data(), row.size(), header_length + static_cast<off_t>(record) * record_length);
+      ::pwrite(table, header.data() + 1, 7, 1);
+      lock(table, F_UNLCK, F_OFD_SETLK);
+      lock(index, F_WRLCK, F_OFD_SETLKW);
+      benchmark::DoNotOptimize(::lseek(index, 0, SEEK_END));
+      ::pwrite(index, page.data(), page.size(), static_cast<off_t>(1 + random() % (index_pages - 1)) * 512);
+      lock(index, F_UNLCK, F_OFD_SETLK);
+    }
+    ::close(table);
+    ::close(index);
+  }
+  state.SetItemsProcessed(state.iterations() * insert_count);
+}
+BENCHMARK(BM_InsertSystemCallsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // ---- finds and steps over a 100,000-entry index ----
 
 const fs::path& found_database() {
