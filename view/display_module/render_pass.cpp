@@ -165,19 +165,23 @@ const dwg::Layer* RenderPass::layer_of(const LayerReference& layer) const {
 }
 
 std::optional<EntityStyle> RenderPass::resolve(const dwg::Entity& entity, const BlockContext& context) {
-  EntityStyle style;
-  style.layer = {context.drawing, entity.layer};
-  if (context.inherit_layer && entity.layer == context.zero_layer) style.layer = context.insert_layer;
-  const dwg::Layer* layer = layer_of(style.layer);
+  // Filled in place: a style put together elsewhere and copied in costs a
+  // stall per entity.
+  std::optional<EntityStyle> resolved;
+  LayerReference layer_reference{context.drawing, entity.layer};
+  if (context.inherit_layer && entity.layer == context.zero_layer) layer_reference = context.insert_layer;
+  const dwg::Layer* layer = layer_of(layer_reference);
   if (layer != nullptr && !ignore_visibility_) {
-    if (layer->colour < 0) return std::nullopt;  // off
-    if ((layer->flags & dwg::layer_flag_frozen) != 0 && !layer->display_thaw) return std::nullopt;
-    if (viewport_frozen_ != nullptr && style.layer.drawing == &drawing_ &&
-        std::find(viewport_frozen_->begin(), viewport_frozen_->end(), style.layer.index) !=
+    if (layer->colour < 0) return resolved;  // off
+    if ((layer->flags & dwg::layer_flag_frozen) != 0 && !layer->display_thaw) return resolved;
+    if (viewport_frozen_ != nullptr && layer_reference.drawing == &drawing_ &&
+        std::find(viewport_frozen_->begin(), viewport_frozen_->end(), layer_reference.index) !=
             viewport_frozen_->end()) {
-      return std::nullopt;
+      return resolved;
     }
   }
+  EntityStyle& style = resolved.emplace();
+  style.layer = layer_reference;
   if (entity.colour == dwg::colour_by_layer) {
     style.colour = usable_colour(layer != nullptr ? std::abs(layer->colour) : 7);
   } else if (entity.colour == dwg::colour_by_block) {
@@ -186,14 +190,14 @@ std::optional<EntityStyle> RenderPass::resolve(const dwg::Entity& entity, const 
     style.colour = usable_colour(entity.colour);
   }
   if (entity.linetype == dwg::linetype_by_layer) {
-    style.linetype = {style.layer.drawing, layer != nullptr ? layer->linetype : -1};
+    style.linetype = {layer_reference.drawing, layer != nullptr ? layer->linetype : -1};
   } else if (entity.linetype == dwg::linetype_by_block) {
     style.linetype = context.block_linetype;
   } else {
     style.linetype = {context.drawing, entity.linetype};
   }
   if (settings_.show_linetypes) style.pattern = pattern_of(style.linetype);
-  return style;
+  return resolved;
 }
 
 const DashPattern* RenderPass::pattern_of(const LinetypeReference& linetype) {

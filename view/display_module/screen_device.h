@@ -86,7 +86,7 @@ class ScreenDevice final : public RenderDevice {
   }
   // A segment of one pixel; the same dot again (curves and texts far
   // smaller than a pixel give many) is passed over at once.
-  void dot(gfx::Point pixel) {
+  [[gnu::always_inline]] void dot(gfx::Point pixel) {
     if (pixel == last_dot_ && pen_ == last_dot_pen_ && surface_.generation() == last_dot_generation_) return;
     plot(pixel.x, pixel.y);
     last_dot_ = pixel;
