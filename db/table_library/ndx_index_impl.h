@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "db/table_library/dbf_format.h"
@@ -20,6 +19,7 @@
 #include "db/table_library/library_state.h"
 #include "db/table_library/ndx_format.h"
 #include "db/table_library/ndx_index.h"
+#include "db/table_library/ndx_page_cache.h"
 
 namespace tessary::dbase {
 
@@ -77,13 +77,6 @@ class Index::Impl final : public OpenFile {
 
   // ---- pages and the cache ----
 
-  // A cached page and the cache epoch it was read or written in; pages of
-  // an earlier epoch are stale and read again into the same buffer.
-  struct CachedPage {
-    Page bytes {};
-    std::uint64_t epoch = 0;
-  };
-
   // Drops every cached page at once by starting a new epoch, so the buffers
   // stay allocated for the pages read again. The depth of the leaves stays
   // known: it changes only with the root, and a new root resets it.
@@ -94,9 +87,9 @@ class Index::Impl final : public OpenFile {
 
   // The page's bytes when cached in the current epoch, else null.
   std::uint8_t* cached(std::uint32_t page_number) {
-    auto found = cache_.find(page_number);
-    if (found == cache_.end() || found->second.epoch != cache_epoch_) return nullptr;
-    return found->second.bytes.data();
+    PageCache::Entry* entry = cache_.find(page_number);
+    if (entry == nullptr || entry->epoch != cache_epoch_) return nullptr;
+    return entry->bytes.data();
   }
 
   // Reads the header page again; the caller holds a lock.
@@ -294,7 +287,7 @@ class Index::Impl final : public OpenFile {
   IndexHeader header_;
   FileStamp stamp_;
   std::int64_t checked_ms_ = 0;
-  std::unordered_map<std::uint32_t, CachedPage> cache_;
+  PageCache cache_;
   FileMapping mapping_;
   bool mapping_allowed_ = false;
   // While a writer holds the exclusive lock: the file mapped, and its length

@@ -46,7 +46,7 @@ const std::uint8_t* Index::Impl::fetch(std::uint32_t page_number) {
       }
     }
     // Read into the page's buffer; it counts as cached only once checked.
-    CachedPage& entry = cache_[page_number];
+    PageCache::Entry& entry = cache_.slot(page_number);
     entry.epoch = 0;
     auto offset = static_cast<std::int64_t>(page_number) * index_page_size;
     if (mapped_ != nullptr && offset + index_page_size <= mapped_length_) {
@@ -64,7 +64,7 @@ const std::uint8_t* Index::Impl::fetch(std::uint32_t page_number) {
 
 void Index::Impl::write_node(std::uint32_t page_number, const Node& node) {
   if (node.entries.size() > static_cast<std::size_t>(header_.keys_per_page)) throw PageFault{Status::corrupt_index};
-  CachedPage& entry = cache_[page_number];
+  PageCache::Entry& entry = cache_.slot(page_number);
   encode_node(node, header_, entry.bytes);
   entry.epoch = cache_epoch_;
   write_page(page_number, entry.bytes.data());
