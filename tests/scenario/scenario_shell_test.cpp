@@ -147,6 +147,26 @@ TEST_F(ShellScenario, AboutBox) {
   EXPECT_TRUE(placed);
 }
 
+TEST_F(ShellScenario, ClosedBoxGivesTheScreenTextsBelowItBack) {
+  // The About box covers the top of the Record window; once it is closed the
+  // listing shows the record's texts again and nothing of the box.
+  const ScenarioResult result = scenario.run(
+      std::string("text before.txt\nkey Alt+F\nkey A\nkey Enter\ntext after.txt\n") + kQuit);
+  EXPECT_EQ(result.exit_code, 0) << result.output();
+  const auto listed = [](const std::vector<ScreenText>& texts) {
+    std::vector<std::string> lines;
+    for (const ScreenText& text : texts) {
+      lines.push_back(std::to_string(text.x) + " " + std::to_string(text.y) + " " +
+                      std::to_string(text.colour) + " " + text.text);
+    }
+    return lines;
+  };
+  const std::vector<std::string> before = listed(scenario.screen_texts("before.txt"));
+  EXPECT_TRUE(std::any_of(before.begin(), before.end(),
+                          [](const std::string& line) { return line.find(" A100") != std::string::npos; }));
+  EXPECT_EQ(listed(scenario.screen_texts("after.txt")), before);
+}
+
 TEST_F(ShellScenario, ShortStationNameIsPadded) {
   scenario.set_env("PM_STATION_ID", "ab");
   scenario.write_file("ab.CFG", "RECW: 10 40\r\nDRWP: C:\\DRAW\r\n");

@@ -153,9 +153,11 @@ void ScreenSurface::draw_text(const BitmapFont& font, std::string_view text, std
   }
   changed();
 
-  // A newer text over the same cells replaces the older ones there.
+  // A text drawn again at the same place replaces the older one. Texts that
+  // a newer one only covers are kept: a box that closes brings them back,
+  // and the listing tells which of them can be read (see visible_text_runs).
   std::erase_if(drawn_texts_, [&](const DrawnText& older) {
-    return !older.drawn_area.intersect(area).empty();
+    return older.run.origin == origin && older.font == &font;
   });
   drawn_texts_.push_back(DrawnText{TextRun{origin, pen_colour_, std::string(shown)}, &font, area});
   if (drawn_texts_.size() > kRememberedTextLimit) forget_unreadable_texts();
@@ -168,6 +170,11 @@ bool ScreenSurface::still_readable(const DrawnText& drawn) const {
   const int cell_width = font.char_width();
   const auto colour = static_cast<std::uint8_t>(drawn.run.colour);
   int pixels_checked = 0;
+  // Glyphs in the colour of what now lies around them (a box's text after
+  // the box closed over a background of that colour) cannot be read: most
+  // of the cells' other pixels must differ from the text's colour.
+  int background_pixels = 0;
+  int background_differing = 0;
   for (std::size_t i = 0; i < drawn.run.text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(drawn.run.text[i]);
     const std::int64_t cell_left = origin.x + static_cast<std::int64_t>(i) * cell_width;
@@ -176,16 +183,23 @@ bool ScreenSurface::still_readable(const DrawnText& drawn) const {
     for (int y = area.top; y < area.bottom; ++y) {
       const auto row = font.glyph_row(byte, y - origin.y);
       for (int column = 0; column < cell_width; ++column) {
-        if (!((row[column / 8] >> (7 - column % 8)) & 1)) continue;
         const std::int64_t x = cell_left + column;
         if (x < area.left || x >= area.right) continue;
-        if (pixels_[static_cast<std::size_t>(y) * width_px_ + x] != colour) return false;
+        const std::uint8_t pixel = pixels_[static_cast<std::size_t>(y) * width_px_ + x];
+        if (!((row[column / 8] >> (7 - column % 8)) & 1)) {
+          if (byte != ' ') {
+            ++background_pixels;
+            if (pixel != colour) ++background_differing;
+          }
+          continue;
+        }
+        if (pixel != colour) return false;
         ++pixels_checked;
       }
     }
   }
   // A run of blanks shows nothing a reader could check.
-  return pixels_checked > 0;
+  return pixels_checked > 0 && (background_pixels == 0 || 2 * background_differing > background_pixels);
 }
 
 void ScreenSurface::forget_unreadable_texts() {
@@ -193,9 +207,18 @@ void ScreenSurface::forget_unreadable_texts() {
 }
 
 std::vector<TextRun> ScreenSurface::visible_text_runs() const {
-  std::vector<TextRun> runs;
+  std::vector<const DrawnText*> readable;
   for (const DrawnText& drawn : drawn_texts_) {
-    if (still_readable(drawn)) runs.push_back(drawn.run);
+    if (still_readable(drawn)) readable.push_back(&drawn);
+  }
+  // Of readable texts over the same cells the newest is the one on screen.
+  std::vector<TextRun> runs;
+  for (std::size_t i = 0; i < readable.size(); ++i) {
+    const bool replaced = std::any_of(readable.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      readable.end(), [&](const DrawnText* newer) {
+                                        return !newer->drawn_area.intersect(readable[i]->drawn_area).empty();
+                                      });
+    if (!replaced) runs.push_back(readable[i]->run);
   }
   std::stable_sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) {
     if (a.origin.y != b.origin.y) return a.origin.y < b.origin.y;

@@ -124,6 +124,38 @@ TEST_F(TextDrawing, NewerTextOverTheSameCellsReplacesTheOlder) {
   EXPECT_EQ(runs[0].origin, (Point{18, 10}));
 }
 
+TEST_F(TextDrawing, TextsUnderAClosedBoxComeBackAndTheBoxTextsGo) {
+  ScreenSurface surface(200, 80);
+  surface.set_pen_colour(2);
+  surface.move_to({10, 20});
+  surface.draw_text(font(), "A100", 4);
+  // A box over it with a text of its own, then closed again; its button text
+  // has the colour of the background the close gives back, and its cells
+  // reach into those of "A100".
+  const Rect box{0, 10, 120, 60};
+  const auto saved = surface.save_rect(box);
+  surface.set_pen_colour(7);
+  surface.fill_rect(box);
+  surface.set_pen_colour(0);
+  surface.move_to({12, 32});
+  surface.draw_text(font(), "Okay", 4);
+  auto runs = surface.visible_text_runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, "Okay");
+  surface.restore_rect(box, saved);
+  runs = surface.visible_text_runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, "A100");
+  // Drawn again at the same place, the newer text is the one listed.
+  surface.set_pen_colour(2);
+  surface.clear_rect(Rect{10, 20, 42, 36});
+  surface.move_to({10, 20});
+  surface.draw_text(font(), "B", 1);
+  runs = surface.visible_text_runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, "B");
+}
+
 TEST_F(TextDrawing, TextClippedAwayIsNotListedAndDoesNotReplaceOthers) {
   ScreenSurface surface(100, 60);
   surface.set_pen_colour(5);
