@@ -149,6 +149,7 @@ TEST_F(DaRuveTest, BadImportRowsWriteNothing) {
   const Case cases[] = {
       {"hours not a number", "DWGNAME,PROJECT,HOURS\nA,P,twelve\n"},
       {"hours too wide", "DWGNAME,PROJECT,HOURS\nA,P,123456\n"},
+      {"hours beyond what a record holds", "DWGNAME,PROJECT,HOURS\nA,P,32768\n"},
       {"unknown column", "DWGNAME,PROJECT,COLOUR\nA,P,red\n"},
       {"project column missing", "DWGNAME,LOOKUP\nA,x\n"},
       {"short row", "DWGNAME,PROJECT,LOOKUP\nA,P,x\nB,P\n"},

@@ -1,7 +1,9 @@
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "tools/da_ruve/commands.h"
@@ -100,6 +102,14 @@ bool read_rows(const std::string& path, std::span<const dbase::FieldSpec> layout
         if (number >= limit || number <= -limit / 10) {
           std::fprintf(stderr, "da-ruve import: %s line %d: %s %ld does not fit %d digits\n", path.c_str(),
                        reader.line(), layout[field].name.c_str(), number, layout[field].width);
+          return false;
+        }
+        // The time fields are 16-bit numbers in Tessary's drawing record: a
+        // larger value would be cut down the first time the record is read.
+        if (number > std::numeric_limits<std::int16_t>::max()) {
+          std::fprintf(stderr, "da-ruve import: %s line %d: %s %ld is more than Tessary's %d\n", path.c_str(),
+                       reader.line(), layout[field].name.c_str(), number,
+                       static_cast<int>(std::numeric_limits<std::int16_t>::max()));
           return false;
         }
       }
