@@ -7,6 +7,7 @@
 #include "view/display_module/dwg_bytes.h"
 #include "view/display_module/dwg_entity_fields.h"
 #include "view/display_module/dwg_entity_geometry.h"
+#include "view/display_module/dwg_entity_reserve.h"
 #include "view/display_module/dwg_entity_structure.h"
 #include "view/display_module/dwg_entity_text.h"
 #include "view/display_module/dwg_extended_data.h"
@@ -153,79 +154,17 @@ std::optional<std::size_t> resolve_address(std::uint32_t address, const EntitySe
   return offset;
 }
 
-namespace {
-
-// Counts the records of a section by type in one quick pass, so that the
-// model's vectors are sized once instead of growing record by record.
-void reserve_for_section(std::span<const std::uint8_t> file, const SectionRange& section, EntityList& list) {
-  std::array<std::size_t, 32> counts{};
-  std::size_t position = section.start;
-  while (position + 4 <= section.end) {
-    const std::uint8_t type = file[position];
-    const std::size_t length = static_cast<std::size_t>(file[position + 2] | (file[position + 3] << 8));
-    if (length < 4) break;
-    if (type < counts.size()) ++counts[type];
-    position += length;
-  }
-  auto count = [&](EntityType type) { return counts[static_cast<std::size_t>(type)]; };
-  std::size_t total = 0;
-  for (std::size_t type = 0; type < counts.size(); ++type)
-    if (type != static_cast<std::size_t>(EntityType::vertex) && type != static_cast<std::size_t>(EntityType::sequence_end))
-      total += counts[type];
-  // Reserve only what a file of this size can plausibly fill; a hostile
-  // section of tiny records must not make the reader ask for more.
-  std::size_t wanted = total * sizeof(Entity);
-  for (std::size_t type = 0; type < counts.size(); ++type) wanted += counts[type] * 112;
-  if (wanted > 4 * (section.end - section.start)) return;
-  list.entities.reserve(total);
-  list.lines.reserve(count(EntityType::line) + count(EntityType::line3d));
-  list.points.reserve(count(EntityType::point));
-  list.circles.reserve(count(EntityType::circle));
-  list.arcs.reserve(count(EntityType::arc));
-  list.quads.reserve(count(EntityType::trace) + count(EntityType::solid));
-  list.shapes.reserve(count(EntityType::shape));
-  list.texts.reserve(count(EntityType::text));
-  list.attribute_definitions.reserve(count(EntityType::attribute_definition));
-  list.attributes.reserve(count(EntityType::attribute));
-  list.inserts.reserve(count(EntityType::insert));
-  list.polylines.reserve(count(EntityType::polyline));
-  list.vertices.reserve(count(EntityType::vertex));
-  list.faces.reserve(count(EntityType::face3d));
-  list.dimensions.reserve(count(EntityType::dimension));
-  list.viewports.reserve(count(EntityType::viewport));
-  prefer_huge_pages(list.entities);
-  prefer_huge_pages(list.lines);
-  prefer_huge_pages(list.points);
-  prefer_huge_pages(list.circles);
-  prefer_huge_pages(list.arcs);
-  prefer_huge_pages(list.quads);
-  prefer_huge_pages(list.texts);
-  prefer_huge_pages(list.inserts);
-  prefer_huge_pages(list.polylines);
-  prefer_huge_pages(list.vertices);
-  prefer_huge_pages(list.faces);
-}
-
-// The reserved storage of the large vectors of `list`.
-std::vector<std::span<std::byte>> large_storage(EntityList& list) {
-  return {reserved_storage(list.entities), reserved_storage(list.lines),    reserved_storage(list.points),
-          reserved_storage(list.circles),  reserved_storage(list.arcs),     reserved_storage(list.quads),
-          reserved_storage(list.texts),    reserved_storage(list.inserts),  reserved_storage(list.polylines),
-          reserved_storage(list.vertices), reserved_storage(list.faces)};
-}
-
-}  // namespace
-
 void EntityRunReader::read_entity_section(EntityList& list) {
   const SectionRange& section = sections_.entities;
+  if (parallel_ && read_entity_section_in_parts(list)) return;
   if (version_ == Version::ac1009 && check_checksums_ && section.end - section.start >= checksum_thread_least_bytes) {
     RecordChecksums checksums(file_.subspan(section.start, section.end - section.start));
-    reserve_for_section(file_, section, list);
+    reserve_for_counts(count_records(file_, section), section.end - section.start, list);
     const PageFiller pages(large_storage(list));
     read_run(section.start, RunKind::entity_section, list, nullptr, checksums.running() ? &checksums : nullptr);
     return;
   }
-  reserve_for_section(file_, section, list);
+  reserve_for_counts(count_records(file_, section), section.end - section.start, list);
   const PageFiller pages(large_storage(list));
   read_run(section.start, RunKind::entity_section, list, nullptr, nullptr);
 }
