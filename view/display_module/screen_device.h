@@ -78,7 +78,7 @@ class ScreenDevice final : public RenderDevice {
   static gfx::Point pixel_of(Vector2 p) { return {floor_to_int(p.x), floor_to_int(p.y)}; }
   // Sets a pixel inside the area; one that has the pen colour already is
   // left alone (most pixels of a dense drawing are drawn many times).
-  void plot(int x, int y) {
+  [[gnu::always_inline]] void plot(int x, int y) {
     if (surface_.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface_.width()) +
                           static_cast<std::size_t>(x)] != pen_) {
       surface_.put_pixel_raw(x, y, pen_);

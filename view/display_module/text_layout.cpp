@@ -76,6 +76,7 @@ const Glyph* built_in_symbol(std::uint32_t code) {
 
 std::vector<TextCharacter> decode_text(std::string_view text, const StrokeFont* big_font) {
   std::vector<TextCharacter> result;
+  result.reserve(text.size());  // at most one character per byte
   bool underline = false;
   bool overline = false;
   std::size_t i = 0;
