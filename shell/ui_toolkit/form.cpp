@@ -16,57 +16,46 @@ const std::string kNoText;
 Form::Form(std::string title, int width_px, int height_px)
     : Box(std::move(title), width_px, height_px) {}
 
-int Form::add_edit(std::string label, gfx::Rect box, int length, Editing editing) {
-  FormControl control;
-  control.kind = ControlKind::edit;
+FormControl& Form::add_control(ControlKind kind, std::string label, gfx::Rect box) {
+  FormControl& control = controls_.emplace_back();
+  control.kind = kind;
   control.label = std::move(label);
   control.box = box;
+  return control;
+}
+
+int Form::add_edit(std::string label, gfx::Rect box, int length, Editing editing) {
+  FormControl& control = add_control(ControlKind::edit, std::move(label), box);
   control.editing = editing;
   control.edit.set_length(length);
-  controls_.push_back(std::move(control));
   return count() - 1;
 }
 
 int Form::add_two_line_edit(std::string label, gfx::Rect box, int line_length, Editing editing) {
-  FormControl control;
-  control.kind = ControlKind::two_line_edit;
-  control.label = std::move(label);
-  control.box = box;
+  FormControl& control = add_control(ControlKind::two_line_edit, std::move(label), box);
   control.editing = editing;
   control.two_line.set_line_length(line_length);
-  controls_.push_back(std::move(control));
   return count() - 1;
 }
 
 int Form::add_button(std::string text, gfx::Rect box, char hot_key) {
-  FormControl control;
-  control.kind = ControlKind::button;
-  control.hot_key = effective_hot_key(text, hot_key);
-  control.label = std::move(text);
-  control.box = box;
-  controls_.push_back(std::move(control));
+  const char key = effective_hot_key(text, hot_key);
+  add_control(ControlKind::button, std::move(text), box).hot_key = key;
   return count() - 1;
 }
 
 int Form::add_check_box(std::string label, gfx::Rect box, bool checked, char hot_key) {
-  FormControl control;
-  control.kind = ControlKind::check_box;
-  control.hot_key = effective_hot_key(label, hot_key);
-  control.label = std::move(label);
-  control.box = box;
+  const char key = effective_hot_key(label, hot_key);
+  FormControl& control = add_control(ControlKind::check_box, std::move(label), box);
+  control.hot_key = key;
   control.check.set_checked(checked);
-  controls_.push_back(std::move(control));
   return count() - 1;
 }
 
 int Form::add_choice(std::string label, gfx::Rect box, std::vector<std::string> choices, int index) {
-  FormControl control;
-  control.kind = ControlKind::choice;
-  control.label = std::move(label);
-  control.box = box;
+  FormControl& control = add_control(ControlKind::choice, std::move(label), box);
   control.choice.set_choices(std::move(choices));
   control.choice.set_index(index);
-  controls_.push_back(std::move(control));
   return count() - 1;
 }
 

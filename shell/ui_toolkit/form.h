@@ -97,6 +97,9 @@ class Form : public Box {
   void paint_body() override;
 
  private:
+  // Appends a control of `kind` with its label and box; the caller sets the rest.
+  FormControl& add_control(ControlKind kind, std::string label, gfx::Rect box);
+
   struct FixedText {
     std::string text;
     gfx::Point origin;
