@@ -160,7 +160,7 @@ void ScreenSurface::draw_text(const BitmapFont& font, std::string_view text, std
     return older.run.origin == origin && older.font == &font;
   });
   drawn_texts_.push_back(DrawnText{TextRun{origin, pen_colour_, std::string(shown)}, &font, area});
-  if (drawn_texts_.size() > kRememberedTextLimit) forget_unreadable_texts();
+  if (drawn_texts_.size() > kRememberedTextLimit) forget_hidden_texts();
 }
 
 bool ScreenSurface::still_readable(const DrawnText& drawn) const {
@@ -202,24 +202,33 @@ bool ScreenSurface::still_readable(const DrawnText& drawn) const {
   return pixels_checked > 0 && (background_pixels == 0 || 2 * background_differing > background_pixels);
 }
 
-void ScreenSurface::forget_unreadable_texts() {
-  std::erase_if(drawn_texts_, [&](const DrawnText& drawn) { return !still_readable(drawn); });
-}
-
-std::vector<TextRun> ScreenSurface::visible_text_runs() const {
+// The texts a reader sees now, oldest first: readable ones that no newer
+// readable text over the same cells replaces.
+std::vector<const ScreenSurface::DrawnText*> ScreenSurface::shown_texts() const {
   std::vector<const DrawnText*> readable;
   for (const DrawnText& drawn : drawn_texts_) {
     if (still_readable(drawn)) readable.push_back(&drawn);
   }
-  // Of readable texts over the same cells the newest is the one on screen.
-  std::vector<TextRun> runs;
+  std::vector<const DrawnText*> shown;
   for (std::size_t i = 0; i < readable.size(); ++i) {
     const bool replaced = std::any_of(readable.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                       readable.end(), [&](const DrawnText* newer) {
                                         return !newer->drawn_area.intersect(readable[i]->drawn_area).empty();
                                       });
-    if (!replaced) runs.push_back(readable[i]->run);
+    if (!replaced) shown.push_back(readable[i]);
   }
+  return shown;
+}
+
+void ScreenSurface::forget_hidden_texts() {
+  std::vector<DrawnText> kept;
+  for (const DrawnText* drawn : shown_texts()) kept.push_back(*drawn);
+  drawn_texts_ = std::move(kept);
+}
+
+std::vector<TextRun> ScreenSurface::visible_text_runs() const {
+  std::vector<TextRun> runs;
+  for (const DrawnText* drawn : shown_texts()) runs.push_back(drawn->run);
   std::stable_sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) {
     if (a.origin.y != b.origin.y) return a.origin.y < b.origin.y;
     return a.origin.x < b.origin.x;

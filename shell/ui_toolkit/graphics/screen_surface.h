@@ -101,7 +101,9 @@ class ScreenSurface {
     Rect drawn_area;
   };
   bool still_readable(const DrawnText& drawn) const;
-  void forget_unreadable_texts();
+  std::vector<const DrawnText*> shown_texts() const;
+  // Keeps only the texts shown now, so that the memory of texts stays small.
+  void forget_hidden_texts();
   void changed() { ++generation_; }
 
   int width_px_ = kDefaultWidthPx;
