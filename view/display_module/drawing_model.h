@@ -370,16 +370,17 @@ struct Attribute {
   bool operator==(const Attribute&) const = default;
 };
 
+// The small fields come first, packed together (80 bytes, not 88).
 struct Insert {
   std::int16_t block = 0;  // BLOCK table index
+  std::uint16_t columns = 1;
+  std::uint16_t rows = 1;
+  std::uint32_t attribute_count = 0;  // ATTRIB entities right after it
   Point2 insertion;
   Point3 scale{1.0, 1.0, 1.0};
   double rotation = 0.0;
-  std::uint16_t columns = 1;
-  std::uint16_t rows = 1;
   double column_spacing = 0.0;
   double row_spacing = 0.0;
-  std::uint32_t attribute_count = 0;  // ATTRIB entities right after it
   bool operator==(const Insert&) const = default;
 };
 
@@ -391,10 +392,9 @@ inline constexpr std::uint8_t polyline_flag_mesh = 0x10;
 inline constexpr std::uint8_t polyline_flag_mesh_closed_n = 0x20;
 inline constexpr std::uint8_t polyline_flag_polyface = 0x40;
 
+// The small fields come first, packed together (40 bytes, not 48).
 struct Polyline {
   std::uint8_t flags = 0;
-  double start_width = 0.0;  // defaults for the vertices
-  double end_width = 0.0;
   std::uint16_t m_count = 0;  // mesh M, or polyface vertex count
   std::uint16_t n_count = 0;  // mesh N, or polyface face count
   std::uint16_t m_density = 0;
@@ -402,8 +402,11 @@ struct Polyline {
   std::uint16_t curve_type = 0;  // 5 quadratic, 6 cubic B-spline, 8 Bezier
   std::uint32_t first_vertex = 0;  // into `EntityList::vertices`
   std::uint32_t vertex_count = 0;
+  double start_width = 0.0;  // defaults for the vertices
+  double end_width = 0.0;
   bool operator==(const Polyline&) const = default;
 };
+static_assert(sizeof(Insert) <= 80 && sizeof(Polyline) <= 40, "entity payloads are packed");
 
 inline constexpr std::uint8_t vertex_flag_extra = 0x01;       // added by curve fitting
 inline constexpr std::uint8_t vertex_flag_tangent = 0x02;     // tangent defined
