@@ -1,15 +1,11 @@
 #include "view/display_module/dwg_reader.h"
 
-#include <fstream>
-#include <iterator>
-#include <memory>
-
 #include "view/display_module/dwg_entity_reader.h"
+#include "view/display_module/dwg_file_bytes.h"
 #include "view/display_module/dwg_header.h"
 #include "view/display_module/dwg_layout.h"
 #include "view/display_module/dwg_warnings.h"
 #include "view/display_module/dwg_tables.h"
-#include "view/display_module/model_memory.h"
 
 namespace tessary::dwg {
 namespace {
@@ -111,18 +107,13 @@ ReadResult read_drawing(std::span<const std::uint8_t> bytes, const ReadOptions& 
 ReadResult read_drawing_file(const std::filesystem::path& path, const ReadOptions& options) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return failure(ReadError::cannot_open);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return failure(ReadError::cannot_open);
-  const auto size = std::filesystem::file_size(path, error);
-  if (error) return failure(ReadError::cannot_open);
-  if (size > largest_drawing_bytes) return failure(ReadError::not_displayable);
-  // Not zero-filled first: the read overwrites every byte.
-  const auto length = static_cast<std::size_t>(size);
-  const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length == 0 ? 1 : length);
-  if (length >= huge_page_worthwhile_bytes) prefer_huge_pages(bytes.get(), length);
-  if (length != 0 && !file.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length)))
-    return failure(ReadError::cannot_open);
-  return read_drawing(std::span<const std::uint8_t>(bytes.get(), length), options);
+  FileBytes bytes;
+  switch (read_file_bytes(path, largest_drawing_bytes, bytes)) {
+    case FileReadStatus::ok: break;
+    case FileReadStatus::cannot_open: return failure(ReadError::cannot_open);
+    case FileReadStatus::too_large: return failure(ReadError::not_displayable);
+  }
+  return read_drawing(std::span<const std::uint8_t>(bytes.data.get(), bytes.size), options);
 }
 
 }  // namespace tessary::dwg
