@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/dos_path.h"
 #include "shell/ui_toolkit/menu_bar.h"
 #include "shell/ui_toolkit/message_box.h"
 #include "shell/ui_toolkit/notice_box.h"
@@ -24,10 +25,19 @@ std::string number(int value) { return std::to_string(value); }
 
 }  // namespace
 
+// TS_SWAP is a DOS directory as a station sets it ("D:\SWAP", "C:"), found
+// through the drive map like every DOS path; a host path (from "/") is taken
+// as it is, and so is a value the map cannot resolve.
+std::filesystem::path swap_directory(std::string_view value) {
+  if (value.front() == '/') return std::filesystem::path(value);
+  const platform::ResolvedPath resolved = platform::DosPaths::from_environment().resolve_existing(value);
+  return resolved.ok() ? resolved.host : std::filesystem::path(value);
+}
+
 std::filesystem::path swap_file_path(std::string_view station) {
   std::filesystem::path directory = ".";
   if (const char* swap = std::getenv("TS_SWAP"); swap && *swap) {
-    directory = swap;
+    directory = swap_directory(swap);
   } else if (const char* temporary = std::getenv("TMP"); temporary && *temporary) {
     directory = temporary;
   }

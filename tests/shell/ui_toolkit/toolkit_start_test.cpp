@@ -101,6 +101,27 @@ TEST_F(StartTest, HeadlessStartSwapFileTranscriptAndExit) {
   EXPECT_EQ(second, "exit\t0\tThank you for using Tessary.");
 }
 
+TEST_F(StartTest, SwapDirectoryIsADosPathThroughTheDriveMap) {
+  std::filesystem::create_directories(directory_ / "Swap");
+  setenv("TESSARY_DRIVES", ("D=" + directory_.string()).c_str(), 1);
+  struct Case {
+    std::string ts_swap;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {"D:\\SWAP", directory_ / "Swap" / "ST3.TQ$"},  // case-insensitive, as DOS found it
+      {"d:\\swap\\", directory_ / "Swap" / "ST3.TQ$"},
+      {directory_.string(), directory_ / "ST3.TQ$"},  // a host path stays as it is
+  };
+  for (const Case& c : cases) {
+    setenv("TS_SWAP", c.ts_swap.c_str(), 1);
+    EXPECT_EQ(std::filesystem::weakly_canonical(swap_file_path("ST3")),
+              std::filesystem::weakly_canonical(c.expected))
+        << c.ts_swap;
+  }
+  unsetenv("TESSARY_DRIVES");
+}
+
 TEST_F(StartTest, FailuresGiveTheirMessageAndCode) {
   const std::filesystem::path bad = file("bad.script", "key Enter\nclick here\n");
   StartResult bad_script = start_toolkit(std::vector<std::string>{"-script=" + bad.string()}, "ST2");
