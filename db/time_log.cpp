@@ -2,6 +2,8 @@
 // created with its six fields when it is missing. Its failures are warnings:
 // the check-in has already stored the record, only the log row is lost.
 #include "db/check_in.h"
+
+#include <filesystem>
 #include "db/table_layouts.h"
 #include "db/time_log_texts.h"
 #include "shell/message_texts.h"
@@ -23,9 +25,18 @@ void CheckIn::append_time_log(const CheckoutEntry& entry, std::int64_t end_time,
   const std::string dos_name = store_.database_file_name(dbase::time_log_extension);
   const platform::ResolvedPath existing = store_.paths().resolve_existing(dos_name);
 
+  std::error_code ignored;
   dbase::OpenedTable log;
-  if (existing.ok()) log = library->open_table(existing.host);
-  if (!existing.ok() || log.status != Status::ok) {
+  if (existing.ok() && std::filesystem::is_regular_file(existing.host, ignored)) {
+    log = library->open_table(existing.host);
+    // A log that is there but cannot be opened keeps its rows: making it
+    // again would throw every earlier check-in away. Only this row is lost.
+    if (log.status != Status::ok) {
+      library->reset_status();
+      warn(store_, "Could not open log file.");
+      return;
+    }
+  } else {
     library->reset_status();
     const platform::ResolvedPath created_path = store_.paths().resolve_for_create(dos_name);
     dbase::OpenedTable created;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "db/checkout_file.h"
@@ -332,6 +333,24 @@ TEST_F(CheckInTest, TimeLogThatCannotBeMadeIsAWarningAndTheStoreGoesOn) {
   EXPECT_FALSE(checkout_file()->pending());
   EXPECT_EQ(stored(1).minutes, 1);
   // The library's status word was set back: the store keeps working.
+  rig.store.next_record();
+  EXPECT_EQ(rig.store.current_record_number(), 3);
+}
+
+TEST_F(CheckInTest, ExistingTimeLogThatCannotBeOpenedIsKeptAsItIs) {
+  // A log the library cannot open (damaged, or written by something else) is
+  // never made again over its rows: the row is lost, the file stays.
+  const std::string damaged = "\x03\x7B\x01\x0Fnot a complete table header";
+  std::ofstream(office.file(".TIM"), std::ios::binary) << damaged;
+  check_out(1, 90);
+  rig.store.open_and_position();
+  ASSERT_EQ(rig.messages.shown.size(), 1u);
+  EXPECT_EQ(rig.messages.shown[0], (Message{"Warning:", "Could not open log file."}));
+  std::ifstream file(office.file(".TIM"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, damaged);
+  EXPECT_FALSE(checkout_file()->pending());
+  EXPECT_EQ(stored(1).minutes, 1);
   rig.store.next_record();
   EXPECT_EQ(rig.store.current_record_number(), 3);
 }
