@@ -92,6 +92,7 @@ void RenderPass::draw_space(bool paper_space, const Affine3& to_view) {
   BlockContext context;
   context.drawing = &drawing_;
   context.to_view = to_view;
+  if (draw_list_in_parts(drawing_.entities, context, paper_space)) return;
   draw_list(drawing_.entities, context, paper_space);
 }
 
@@ -143,7 +144,12 @@ void RenderPass::draw_viewports(const Affine3& paper_to_view) {
 
 void RenderPass::draw_list(const dwg::EntityList& list, const BlockContext& context,
                            std::optional<bool> paper_space) {
-  for (std::size_t position = 0; position < list.entities.size(); ++position) {
+  draw_list_part(list, context, paper_space, 0, list.entities.size());
+}
+
+void RenderPass::draw_list_part(const dwg::EntityList& list, const BlockContext& context,
+                                std::optional<bool> paper_space, std::size_t begin, std::size_t end) {
+  for (std::size_t position = begin; position < end; ++position) {
     if (result_.budget_exhausted) return;
     const dwg::Entity& entity = list.entities[position];
     if (paper_space && entity.paper_space() != *paper_space) continue;

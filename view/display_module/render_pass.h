@@ -76,6 +76,14 @@ class RenderPass {
   // The walk.
   void draw_list(const dwg::EntityList& list, const BlockContext& context,
                  std::optional<bool> paper_space);
+  // The entities from `begin` up to `end` of the list.
+  void draw_list_part(const dwg::EntityList& list, const BlockContext& context,
+                      std::optional<bool> paper_space, std::size_t begin, std::size_t end);
+  // A large list of plain entities onto the screen: its parts drawn on
+  // threads of their own, each onto a surface of its own, laid over the
+  // screen in order. False (nothing drawn) when the list does not qualify
+  // or the parts would not give exactly what one walk gives.
+  bool draw_list_in_parts(const dwg::EntityList& list, const BlockContext& context, bool paper_space);
   bool draw_entity(const dwg::EntityList& list, std::size_t position, const BlockContext& context);
   std::optional<EntityStyle> resolve(const dwg::Entity& entity, const BlockContext& context);
   const dwg::Layer* layer_of(const LayerReference& layer) const;

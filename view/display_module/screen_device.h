@@ -61,6 +61,7 @@ class ScreenDevice final : public RenderDevice {
     return {origin_x_ + (p.x - extent_.xmin) * scale_, origin_y_ - (p.y - extent_.ymin) * scale_};
   }
   const gfx::Rect& area() const { return area_; }
+  gfx::ScreenSurface& surface() const { return surface_; }
 
  private:
   // Segments up to this many pixels long are set pixel by pixel.

@@ -3,8 +3,10 @@
 // device gets the plain interface calls. Both must set the same pixels.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "shell/ui_toolkit/graphics/screen_surface.h"
 #include "tests/view/display_module/render_test_support.h"
@@ -106,18 +108,30 @@ struct FastPathCase {
   ViewExtent extent;       // what is shown
   gfx::Rect area;          // where, on a 200 x 150 surface
   Vector3 direction;
+  int background;          // screen colour
 };
 
 const FastPathCase kFastPathCases[] = {
     // Every entity a pixel or a few: most dots fall on dots already set.
-    {"WholeAndTiny", 1, 1000.0, 4.0, {0, 0, 1000, 1000}, {0, 0, 200, 150}, {0, 0, 1}},
+    {"WholeAndTiny", 1, 1000.0, 4.0, {0, 0, 1000, 1000}, {0, 0, 200, 150}, {0, 0, 1}, 0},
     // Entities some pixels across, many cut by the area's edges.
-    {"ZoomedIntoTheMiddle", 2, 100.0, 6.0, {30, 30, 35, 25}, {0, 0, 200, 150}, {0, 0, 1}},
+    {"ZoomedIntoTheMiddle", 2, 100.0, 6.0, {30, 30, 35, 25}, {0, 0, 200, 150}, {0, 0, 1}, 0},
     // An area away from the surface's corner, the view centred in it.
-    {"OffsetArea", 3, 200.0, 3.0, {-10, -10, 220, 220}, {37, 21, 171, 140}, {0, 0, 1}},
+    {"OffsetArea", 3, 200.0, 3.0, {-10, -10, 220, 220}, {37, 21, 171, 140}, {0, 0, 1}, 15},
     // Seen at an angle: the projection is no longer a plain scale.
-    {"SeenAtAnAngle", 4, 100.0, 2.0, {-80, -80, 160, 160}, {0, 0, 200, 150}, {1, -1, 1}},
+    {"SeenAtAnAngle", 4, 100.0, 2.0, {-80, -80, 160, 160}, {0, 0, 200, 150}, {1, -1, 1}, 7},
 };
+
+// A surface in the case's background with a band already drawn across it,
+// which the drawing must cover exactly as one walk does.
+std::unique_ptr<gfx::ScreenSurface> prepared_surface(const FastPathCase& c) {
+  auto surface = std::make_unique<gfx::ScreenSurface>(200, 150);
+  surface->set_background_colour(c.background);
+  surface->clear_rect(surface->bounds());
+  surface->set_pen_colour(c.background == 5 ? 6 : 5);
+  surface->fill_rect({0, 60, 200, 80});
+  return surface;
+}
 
 class FastPath : public ::testing::TestWithParam<FastPathCase> {};
 
@@ -128,32 +142,73 @@ TEST_P(FastPath, DrawsTheSamePixelsAsThePlainDevicePath) {
   for (const bool fill : {false, true}) {
     DisplaySettings settings;
     settings.fill_solids = fill;
-    Renderer renderer(drawing, fonts, settings);
     const ViewProjection projection(c.direction);
-    gfx::ScreenSurface fast(200, 150);
-    gfx::ScreenSurface plain(200, 150);
+    const std::unique_ptr<gfx::ScreenSurface> plain = prepared_surface(c);
     {
-      ScreenDevice device(fast, c.area);
-      renderer.draw(device, projection, c.extent);
-    }
-    {
-      ScreenDevice target(plain, c.area);
+      Renderer renderer(drawing, fonts, settings);
+      ScreenDevice target(*plain, c.area);
       ForwardingDevice device(target);
       renderer.draw(device, projection, c.extent);
     }
-    std::size_t drawn = 0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < fast.pixels().size(); ++i) {
-      drawn += fast.pixels()[i] != 0 ? 1 : 0;
-      differing += fast.pixels()[i] != plain.pixels()[i] ? 1 : 0;
+    // Drawn on one thread, and in parts of 70 entities on several: the
+    // parts laid over what the surface showed before.
+    for (const std::size_t per_thread : {std::size_t{0}, std::size_t{70}}) {
+      RenderLimits limits;
+      limits.entities_per_thread = per_thread;
+      Renderer renderer(drawing, fonts, settings, nullptr, limits);
+      const std::unique_ptr<gfx::ScreenSurface> fast = prepared_surface(c);
+      {
+        ScreenDevice device(*fast, c.area);
+        const RenderResult result = renderer.draw(device, projection, c.extent);
+        EXPECT_EQ(result.entities_drawn, drawing.entities.entities.size());
+      }
+      std::size_t drawn = 0;
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < fast->pixels().size(); ++i) {
+        drawn += fast->pixels()[i] != c.background ? 1 : 0;
+        differing += fast->pixels()[i] != plain->pixels()[i] ? 1 : 0;
+      }
+      EXPECT_GT(drawn, 300u) << c.name << ": the drawing should cover a good part of the area";
+      EXPECT_EQ(differing, 0u) << c.name << (fill ? " (filled)" : "") << ", " << per_thread << " per thread";
     }
-    EXPECT_GT(drawn, 300u) << c.name << ": the drawing should cover a good part of the area";
-    EXPECT_EQ(differing, 0u) << c.name << (fill ? " (filled)" : "");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, FastPath, ::testing::ValuesIn(kFastPathCases),
                          [](const ::testing::TestParamInfo<FastPathCase>& info) { return info.param.name; });
+
+// A budget that runs out part of the way: the parts would each stay within
+// it, so the drawing falls back to the single walk and stops where it does.
+TEST(FastPathParts, ABudgetRunningOutStopsWhereTheSingleWalkStops) {
+  const dwg::Drawing drawing = scattered_drawing(5, 100.0, 3.0);
+  FontLibrary fonts;
+  DisplaySettings settings;
+  for (const bool entities : {true, false}) {
+    RenderLimits limits;
+    if (entities) {
+      limits.entity_budget = 250;
+    } else {
+      limits.output_budget = 900;
+    }
+    std::vector<std::uint8_t> pictures[2];
+    RenderResult results[2];
+    for (const std::size_t per_thread : {std::size_t{0}, std::size_t{70}}) {
+      limits.entities_per_thread = per_thread;
+      Renderer renderer(drawing, fonts, settings, nullptr, limits);
+      gfx::ScreenSurface surface(200, 150);
+      {
+        ScreenDevice device(surface, surface.bounds());
+        results[per_thread == 0 ? 0 : 1] = renderer.draw(device, ViewProjection{}, {0, 0, 100, 100});
+      }
+      pictures[per_thread == 0 ? 0 : 1].assign(surface.pixels().begin(), surface.pixels().end());
+    }
+    EXPECT_TRUE(results[0].budget_exhausted);
+    EXPECT_EQ(results[1].budget_exhausted, results[0].budget_exhausted);
+    EXPECT_EQ(results[1].entities_drawn, results[0].entities_drawn);
+    EXPECT_EQ(results[1].outputs, results[0].outputs);
+    EXPECT_TRUE(pictures[1] == pictures[0]) << (entities ? "entity budget" : "output budget");
+  }
+}
 
 // The screen device passes over a dot it has just set; the surface changed
 // under it in between (cleared, drawn on) must not make it skip one.
