@@ -81,8 +81,16 @@ bool all_records_decoded(const SectionPlan& plan, const std::vector<EntityList>&
     vertices += list.vertices.size();
     lines += list.lines.size();
   }
-  return entities == entity_count_of(plan.counts) && vertices == count_of(plan.counts, EntityType::vertex) &&
-         lines == count_of(plan.counts, EntityType::line) + count_of(plan.counts, EntityType::line3d);
+  if (entities != entity_count_of(plan.counts) || vertices != count_of(plan.counts, EntityType::vertex) ||
+      lines != count_of(plan.counts, EntityType::line) + count_of(plan.counts, EntityType::line3d))
+    return false;
+  // A POLYLINE without vertices keeps first vertex 0 unless it opened a
+  // sequence, where the single run gives it the vertex count so far. In a
+  // later part the two cannot be told apart.
+  for (std::size_t part = 1; part < lists.size(); ++part)
+    for (const Polyline& polyline : lists[part].polylines)
+      if (polyline.vertex_count == 0 && polyline.first_vertex == 0) return false;
+  return true;
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](std::vector<std::uint8_t>& bytes, const Records& records) {
                      retype(bytes, record_of_type(bytes, records, EntityType::text, 1200), EntityType::attribute);
                    }},
+        // A POLYLINE with no sequence: late in the section, where a part
+        // cannot tell it from one that opened a sequence of no vertices.
+        DamageCase{"polyline_without_sequence",
+                   [](std::vector<std::uint8_t>& bytes, const Records& records) {
+                     retype(bytes, record_of_type(bytes, records, EntityType::line, 1800), EntityType::polyline);
+                   }},
         DamageCase{"deleted_records",
                    [](std::vector<std::uint8_t>& bytes, const Records& records) {
                      for (std::size_t i = 3; i < records.offsets.size(); i += 1001) bytes[records.offsets[i]] |= 0x80;
@@ -292,6 +299,25 @@ INSTANTIATE_TEST_SUITE_P(
                      for (std::size_t i = 0; i < 4; ++i) bytes[at + 4 + i] = static_cast<std::uint8_t>(target >> (8 * i));
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes changed at random across the entity section, a few at a time.
+TEST(DecodedInPartsAfterRandomDamage, GivesWhatOneThreadGives) {
+  const std::vector<std::uint8_t> sound = write_drawing(mixed_drawing());
+  const Records records = records_of(sound);
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::uint8_t> bytes = sound;
+    std::uniform_int_distribution<std::size_t> offset(records.start, records.end - 1);
+    const int changes = 1 + round % 4;
+    for (int i = 0; i < changes; ++i) bytes[offset(random)] = static_cast<std::uint8_t>(random());
+    const ReadResult single = read_drawing(bytes, {.decode_in_parallel = false});
+    const ReadResult parts = read_drawing(bytes);
+    ASSERT_EQ(parts.ok(), single.ok()) << round;
+    if (!single.ok()) continue;
+    EXPECT_EQ(parts.warnings, single.warnings) << round;
+    EXPECT_TRUE(*parts.drawing == *single.drawing) << round;
+  }
+}
 
 }  // namespace
 }  // namespace tessary::dwg
