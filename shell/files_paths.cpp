@@ -52,6 +52,8 @@ void run_files_paths(tk::Toolkit& toolkit, Settings& settings, TablesPort* table
       tables->close_tables();
       tables->reopen_drawing_database();
     }
+    // Marked as not shown before it is shown: the reopened database may
+    // start at the same record number, whose values must still be drawn.
     if (record_window != nullptr) {
       record_window->mark_not_shown();
       record_window->show_values();
