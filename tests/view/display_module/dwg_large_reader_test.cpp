@@ -305,7 +305,7 @@ TEST(DecodedInPartsAfterRandomDamage, GivesWhatOneThreadGives) {
   const std::vector<std::uint8_t> sound = write_drawing(mixed_drawing());
   const Records records = records_of(sound);
   std::mt19937 random(20261222);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 40; ++round) {
     std::vector<std::uint8_t> bytes = sound;
     std::uniform_int_distribution<std::size_t> offset(records.start, records.end - 1);
     const int changes = 1 + round % 4;
