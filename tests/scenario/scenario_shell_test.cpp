@@ -347,5 +347,25 @@ TEST_F(ShellScenario, FilesPathsChangesTheHandOffFile) {
   EXPECT_NE(saved.find("ASCR: ST01.SCRX\r\n"), std::string::npos) << saved;
 }
 
+TEST_F(ShellScenario, FilesPathsReopensTheDatabaseAndShowsItsRecord) {
+  // The other database starts at the same record number (1): its values must
+  // still be drawn.
+  ASSERT_TRUE(write_drawing_database(scenario.directory() / "OTHER",
+                                     {{"B200", "WORKS", "BOILER ROOM", "Boiler room"}},
+                                     {{"WORKS", "C", {"PLANS"}}}));
+  const ScenarioResult result = scenario.run(
+      std::string("text before.txt\nkey Alt+F\nkey P\nkey Enter\nkey Ctrl+Y\ntype C:\\OTHER\n"
+                  "key Enter\nmove 630 470\ntext after.txt\n") +
+      kQuit);
+  EXPECT_EQ(result.exit_code, 0) << result.output();
+  EXPECT_TRUE(has_prefix(result, "prompt\tEnter full file/path to drawing database\tC:\\\\OTHER\tenter"))
+      << result.output();
+  EXPECT_TRUE(Scenario::contains_text(scenario.screen_texts("before.txt"), " A100"));
+  const std::vector<ScreenText> after = scenario.screen_texts("after.txt");
+  EXPECT_TRUE(Scenario::contains_text(after, " B200"));
+  EXPECT_TRUE(Scenario::contains_text(after, " BOILER ROOM"));
+  EXPECT_FALSE(Scenario::contains_text(after, " A100"));
+}
+
 }  // namespace
 }  // namespace tessary::scenario
