@@ -126,7 +126,7 @@ TEST(Checksum, MatchesTheBitwiseDefinition) {
   };
   std::vector<std::uint8_t> data;
   for (int i = 0; i < 100; ++i) data.push_back(static_cast<std::uint8_t>(i * 37 + 11));
-  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 63u, 100u})
+  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 25u, 31u, 32u, 33u, 63u, 100u})
     EXPECT_EQ(dwg_crc(std::span<const std::uint8_t>(data).first(length)), bitwise(std::span<const std::uint8_t>(data).first(length))) << length;
 }
 
