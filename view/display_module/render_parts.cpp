@@ -4,6 +4,7 @@
 // differ from it are exactly what the part set, and laying the parts over
 // the screen in order gives what one walk over the whole list gives.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -60,9 +61,11 @@ bool RenderPass::draw_list_in_parts(const dwg::EntityList& list, const BlockCont
 
   // The font library loads fonts on first use: every style the texts name
   // is looked up here, before the threads share it.
-  for (const dwg::TextData& text : list.texts) fonts_for_style(*context.drawing, text.style);
-  for (const dwg::AttributeDefinition& definition : list.attribute_definitions) {
-    fonts_for_style(*context.drawing, definition.text.style);
+  std::array<bool, 256> named{};
+  for (const dwg::TextData& text : list.texts) named[text.style] = true;
+  for (const dwg::AttributeDefinition& definition : list.attribute_definitions) named[definition.text.style] = true;
+  for (std::size_t style = 0; style < named.size(); ++style) {
+    if (named[style]) fonts_for_style(*context.drawing, style);
   }
 
   gfx::ScreenSurface& screen = screen_->surface();
@@ -119,7 +122,8 @@ bool RenderPass::draw_list_in_parts(const dwg::EntityList& list, const BlockCont
                                  static_cast<std::size_t>(area.left);
       std::uint8_t* to = pixels.data() + static_cast<std::size_t>(y - area.top) * area_width;
       for (std::size_t x = 0; x < area_width; ++x) {
-        if (from[x] != background) to[x] = from[x];
+        // A select rather than a branch, so that the row is taken whole.
+        to[x] = from[x] != background ? from[x] : to[x];
       }
     }
   }
