@@ -24,7 +24,7 @@ struct LibraryState {
   int open_file_limit = 15;
   std::vector<OpenFile*> open_files;
   std::function<Date()> today;
-  bool file_mapping = true;  // see TableLibrary::set_file_mapping
+  bool file_mapping = false;  // see TableLibrary::set_file_mapping
 
   // Records `result` in the status word when it is a failure, and returns it.
   Status record(Status result) {
