@@ -1,4 +1,6 @@
-// Reading a drawing of 500,000 entities, against reading its bytes.
+// Reading a drawing of 500,000 entities, against reading its bytes. The
+// reader works on several threads for a file this large, so both are timed
+// by the wall clock.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -93,7 +95,7 @@ void BM_ReadFileBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
-BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument 1: entity checksums checked (the default), 0: not.
 void BM_ReadDrawing(benchmark::State& state) {
@@ -116,7 +118,7 @@ void BM_ReadDrawing(benchmark::State& state) {
   state.counters["model_bytes_per_entity"] = entities ? static_cast<double>(bytes) / static_cast<double>(entities) : 0.0;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * entities));
 }
-BENCHMARK(BM_ReadDrawing)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDrawing)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

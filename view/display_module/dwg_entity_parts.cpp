@@ -45,27 +45,30 @@ struct SectionPlan {
 SectionPlan plan_section(std::span<const std::uint8_t> file, const SectionRange& section, std::size_t crc_size,
                          std::size_t parts) {
   SectionPlan plan;
-  const std::size_t bytes = section.end - section.start;
-  const std::size_t share = bytes / parts;
+  const std::size_t share = (section.end - section.start) / parts;
+  plan.part_starts.reserve(parts);
+  plan.part_counts.reserve(parts);
   plan.part_starts.push_back(section.start);
   plan.part_counts.emplace_back();
+  RecordCounts* counts = &plan.part_counts.back();
+  std::size_t next_cut = section.start + share;
   std::size_t position = section.start;
   while (position < section.end) {
     if (section.end - position < 4) return plan;
     const std::uint8_t type = file[position];
     const std::size_t length = static_cast<std::size_t>(file[position + 2] | (file[position + 3] << 8));
     if (length < 4 + crc_size || length > section.end - position || type == type_jump) return plan;
-    if (plan.part_starts.size() < parts && position - section.start >= share * plan.part_starts.size() &&
-        ends_sequences(type)) {
+    if (position >= next_cut && ends_sequences(type)) {
       plan.part_starts.push_back(position);
       plan.part_counts.emplace_back();
+      counts = &plan.part_counts.back();
+      next_cut = plan.part_starts.size() < parts ? section.start + share * plan.part_starts.size() : section.end;
     }
-    if (type < plan.counts.size()) {
-      ++plan.counts[type];
-      ++plan.part_counts.back()[type];
-    }
+    if (type < counts->size()) ++(*counts)[type];
     position += length;
   }
+  for (const RecordCounts& part : plan.part_counts)
+    for (std::size_t type = 0; type < part.size(); ++type) plan.counts[type] += part[type];
   plan.unbroken = true;
   return plan;
 }
