@@ -14,6 +14,7 @@
 #include "view/display_module/dwg_entity_reader.h"
 #include "view/display_module/dwg_entity_reserve.h"
 #include "view/display_module/dwg_warnings.h"
+#include "view/display_module/model_memory.h"
 
 namespace tessary::dwg {
 namespace {
@@ -240,6 +241,11 @@ bool EntityRunReader::read_entity_section_in_parts(EntityList& list) {
     reader.read_run(part_sections.entities.start, RunKind::entity_section, lists[part], nullptr, nullptr);
   };
   {
+    // While the parts decode, the kernel supplies the pages the other parts
+    // will be joined into, past what the first part fills itself.
+    std::vector<std::span<std::byte>> join_storage = large_storage(lists[0]);
+    for (std::span<std::byte>& storage : join_storage) storage = storage.subspan(storage.size() / count);
+    const PageFiller pages(std::move(join_storage));
     std::vector<std::thread> threads;
     bool started = true;
     for (std::size_t part = 1; part < count; ++part) {
