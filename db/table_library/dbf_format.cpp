@@ -91,43 +91,43 @@ Status check_field_specs(std::span<const FieldSpec> specs, TableShape& shape) {
   shape = TableShape{};
   if (specs.empty() || specs.size() > 128) return Status::bad_field;
   int offset = 1;
-  for (const FieldSpec& spec : specs) {
+  for (const FieldSpec& definition : specs) {
     Field field;
-    if (spec.name.empty() || spec.name.size() > 10) return Status::bad_field;
-    for (char c : spec.name) {
+    if (definition.name.empty() || definition.name.size() > 10) return Status::bad_field;
+    for (char c : definition.name) {
       auto byte = static_cast<unsigned char>(c);
       if (!(std::isalnum(byte) || c == '_')) return Status::bad_field;
       field.name.push_back(static_cast<char>(std::toupper(byte)));
     }
     if (!std::isalpha(static_cast<unsigned char>(field.name[0]))) return Status::bad_field;
-    field.type = spec.type;
-    field.width = spec.width;
-    field.decimals = spec.decimals;
-    switch (spec.type) {
+    field.type = definition.type;
+    field.width = definition.width;
+    field.decimals = definition.decimals;
+    switch (definition.type) {
       case FieldType::character:
-        if (spec.width < 1 || spec.width > 254 || spec.decimals != 0) return Status::bad_field;
+        if (definition.width < 1 || definition.width > 254 || definition.decimals != 0) return Status::bad_field;
         break;
       case FieldType::numeric:
-        if (spec.width < 1 || spec.width > 19 || spec.decimals < 0 ||
-            (spec.decimals > 0 && spec.decimals > spec.width - 2)) {
+        if (definition.width < 1 || definition.width > 19 || definition.decimals < 0 ||
+            (definition.decimals > 0 && definition.decimals > definition.width - 2)) {
           return Status::bad_field;
         }
         break;
       case FieldType::date:
-        if (spec.width != 8 || spec.decimals != 0) return Status::bad_field;
+        if (definition.width != 8 || definition.decimals != 0) return Status::bad_field;
         break;
       case FieldType::logical:
-        if (spec.width != 1 || spec.decimals != 0) return Status::bad_field;
+        if (definition.width != 1 || definition.decimals != 0) return Status::bad_field;
         break;
       case FieldType::memo:
-        if (spec.width != 10 || spec.decimals != 0) return Status::bad_field;
+        if (definition.width != 10 || definition.decimals != 0) return Status::bad_field;
         shape.version = version_with_memo;
         break;
       default:
         return Status::bad_field;
     }
     field.offset = offset;
-    offset += spec.width;
+    offset += definition.width;
     shape.fields.push_back(std::move(field));
   }
   if (offset > 4000) return Status::bad_field;

@@ -54,21 +54,21 @@ void encode_index_header(const IndexHeader& header, std::span<std::uint8_t> page
   std::memcpy(&page[index_expression_offset], header.expression.data(), length);
 }
 
-Status check_index_spec(const IndexSpec& spec, IndexHeader& header) {
+Status check_index_spec(const IndexSpec& index_definition, IndexHeader& header) {
   header = IndexHeader{};
-  if (spec.key_length < 1 || spec.key_length > max_key_length) return Status::unusable_key;
-  if (spec.key_type == KeyType::numeric && spec.key_length != 8) return Status::unusable_key;
-  if (spec.expression.empty() || spec.expression.size() > 220) return Status::unusable_key;
-  for (char c : spec.expression) {
+  if (index_definition.key_length < 1 || index_definition.key_length > max_key_length) return Status::unusable_key;
+  if (index_definition.key_type == KeyType::numeric && index_definition.key_length != 8) return Status::unusable_key;
+  if (index_definition.expression.empty() || index_definition.expression.size() > 220) return Status::unusable_key;
+  for (char c : index_definition.expression) {
     auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte > 0x7E) return Status::unusable_key;
     header.expression.push_back(static_cast<char>(std::toupper(byte)));
   }
-  header.key_length = spec.key_length;
-  header.key_type = spec.key_type;
-  header.entry_size = entry_size_for(spec.key_length);
+  header.key_length = index_definition.key_length;
+  header.key_type = index_definition.key_type;
+  header.entry_size = entry_size_for(index_definition.key_length);
   header.keys_per_page = keys_per_page_for(header.entry_size);
-  header.uniqueness = spec.uniqueness;
+  header.uniqueness = index_definition.uniqueness;
   header.root = 1;
   header.page_count = 2;
   return Status::ok;

@@ -14,7 +14,7 @@ OpenedTable create_table_file(const std::shared_ptr<LibraryState>& state, const 
                               std::span<const FieldSpec> fields);
 OpenedIndex open_index_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path);
 OpenedIndex create_index_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path,
-                              const IndexSpec& spec);
+                              const IndexSpec& index_definition);
 
 Date LibraryState::current_date() const {
   if (today) return today();
@@ -55,9 +55,9 @@ OpenedIndex TableLibrary::open_index(const std::filesystem::path& path) {
   return opened;
 }
 
-OpenedIndex TableLibrary::create_index(const std::filesystem::path& path, const IndexSpec& spec) {
+OpenedIndex TableLibrary::create_index(const std::filesystem::path& path, const IndexSpec& index_definition) {
   if (state_->failed()) return {state_->status, nullptr};
-  OpenedIndex created = create_index_file(state_, path, spec);
+  OpenedIndex created = create_index_file(state_, path, index_definition);
   state_->record(created.status);
   return created;
 }

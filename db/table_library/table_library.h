@@ -86,7 +86,7 @@ class TableLibrary {
 
   OpenedIndex open_index(const std::filesystem::path& path);
   // Creates (or replaces) an empty index and opens it.
-  OpenedIndex create_index(const std::filesystem::path& path, const IndexSpec& spec);
+  OpenedIndex create_index(const std::filesystem::path& path, const IndexSpec& index_definition);
 
   // Closes every table and index still open (tables get their last-update
   // date); their handles stay valid objects that answer not_open.

@@ -12,7 +12,7 @@
 //                   info bytes, the info record; then {u16 code, u16 bytes,
 //                   bytes} for the other count - 1 shapes.
 //
-// A shape's bytes are its name (NUL-terminated) and its specification up to
+// A shape's bytes are its name (NUL-terminated) and its definition bytes up to
 // a 0 byte. Shape 0 of a text font holds "above" (the capital height in
 // vector units), "below" and the modes. Specification bytes: 1 pen down, 2
 // pen up, 3 n divide lengths by n, 4 n multiply by n, 5 push, 6 pop
@@ -56,7 +56,7 @@ constexpr std::array<Vector2, 16> kDirections = {{{1, 0},    {1, 0.5},   {1, 1},
                                                   {-1, 0},   {-1, -0.5}, {-1, -1},  {-0.5, -1},
                                                   {0, -1},   {0.5, -1},  {1, -1},   {1, -0.5}}};
 
-// A shape's specification bytes, without its name.
+// A shape's definition bytes, without its name.
 using ShapeBytes = std::span<const std::uint8_t>;
 
 class ShapeInterpreter {
@@ -299,7 +299,7 @@ class ShapeInterpreter {
   int commands_ = 0;
 };
 
-// Splits a shape record into its name and its specification bytes.
+// Splits a shape record into its name and its definition bytes.
 std::optional<std::pair<std::string, ShapeBytes>> split_record(ShapeBytes record) {
   std::size_t end = 0;
   while (end < record.size() && record[end] != 0) ++end;

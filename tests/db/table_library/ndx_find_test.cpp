@@ -147,9 +147,9 @@ TEST_F(FindTest, FailuresStickUntilTheStatusWordIsReset) {
 TEST(UniqueIndex, RefusesASecondEntryWithTheSameKey) {
   testing::TestDirectory directory;
   TableLibrary library;
-  IndexSpec spec = drawing_index_spec();
-  spec.uniqueness = Uniqueness::unique;
-  auto [status, index] = library.create_index(directory / "U.NDX", spec);
+  IndexSpec index_definition = drawing_index_spec();
+  index_definition.uniqueness = Uniqueness::unique;
+  auto [status, index] = library.create_index(directory / "U.NDX", index_definition);
   ASSERT_EQ(status, Status::ok);
   ASSERT_EQ(index->add_key(drawing_key("P", "A"), 1), Status::ok);
   EXPECT_EQ(index->add_key(drawing_key("P", "A"), 2), Status::duplicate_key);
