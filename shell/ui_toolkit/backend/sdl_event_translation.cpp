@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 
 #include "shell/ui_toolkit/graphics/code_page_437.h"
 
@@ -65,30 +67,6 @@ std::optional<char> letter_or_digit(SDL_Keycode sym) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 code point; nullopt and one byte skipped when malformed.
-std::optional<char32_t> next_code_point(const unsigned char*& text) {
-  const unsigned char lead = *text++;
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t value = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if ((*text & 0xC0) != 0x80) return std::nullopt;
-    value = value << 6 | (*text++ & 0x3F);
-  }
-  return value;
-}
 
 MouseButton button_of(std::uint8_t sdl_button) {
   switch (sdl_button) {
@@ -157,9 +135,9 @@ void SdlEventTranslation::translate_text(const char* utf8, std::deque<Event>& ou
       return;
     }
   }
-  const auto* text = reinterpret_cast<const unsigned char*>(utf8);
-  while (*text != 0) {
-    const auto code_point = next_code_point(text);
+  const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>(utf8), std::strlen(utf8));
+  for (std::size_t offset = 0; offset < text.size();) {
+    const auto code_point = gfx::next_utf8(text, offset);
     if (!code_point) continue;
     const auto byte = gfx::unicode_to_cp437(*code_point);
     if (!byte) continue;  // not in code page 437: cannot be typed

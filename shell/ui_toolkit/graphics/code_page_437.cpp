@@ -66,4 +66,28 @@ std::string cp437_to_utf8(std::string_view text) {
   return out;
 }
 
+std::optional<char32_t> next_utf8(std::span<const std::uint8_t> bytes, std::size_t& offset) {
+  const std::uint8_t lead = bytes[offset++];
+  if (lead < 0x80) return lead;
+  int extra = 0;
+  char32_t value = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if (offset >= bytes.size() || (bytes[offset] & 0xC0) != 0x80) return std::nullopt;
+    value = value << 6 | (bytes[offset++] & 0x3F);
+  }
+  return value;
+}
+
 }  // namespace tessary::gfx

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "shell/ui_toolkit/graphics/code_page_437.h"
+
 namespace tessary::gfx {
 namespace {
 
@@ -41,31 +43,6 @@ void read_psf1_table(std::span<const std::uint8_t> table, PsfFont& font) {
   }
 }
 
-// Decodes one UTF-8 code point at `offset`; nullopt (and one byte skipped) for
-// a malformed one.
-std::optional<char32_t> next_utf8(std::span<const std::uint8_t> table, std::size_t& offset) {
-  const std::uint8_t lead = table[offset++];
-  int extra = 0;
-  char32_t value = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (offset >= table.size() || (table[offset] & 0xC0) != 0x80) return std::nullopt;
-    value = value << 6 | (table[offset++] & 0x3F);
-  }
-  return value;
-}
 
 void read_psf2_table(std::span<const std::uint8_t> table, PsfFont& font) {
   std::size_t offset = 0;

@@ -159,6 +159,29 @@ TEST(BitmapFont, DefaultFontFollowsTheEnvironment) {
   ::unsetenv("TESSARY_FONT");
 }
 
+// The one UTF-8 decoder behind font Unicode tables and typed text.
+TEST(CodePage437, Utf8DecodingStepsOverADamagedSequence) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::optional<char32_t>> code_points;
+  };
+  const Case cases[] = {
+      {"ascii", "A1", {U'A', U'1'}},
+      {"two, three and four bytes", "\xC3\x87\xE2\x94\x80\xF0\x9F\x98\x80", {U'\u00C7', U'\u2500', U'\U0001F600'}},
+      {"stray continuation byte", "\x80Z", {std::nullopt, U'Z'}},
+      {"sequence cut off by the end", "Z\xE2\x94", {U'Z', std::nullopt}},
+      {"lead byte followed by ascii", "\xC3" "A", {std::nullopt, U'A'}},
+  };
+  for (const Case& test : cases) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(test.bytes.data()),
+                                              test.bytes.size());
+    std::vector<std::optional<char32_t>> decoded;
+    for (std::size_t offset = 0; offset < bytes.size();) decoded.push_back(next_utf8(bytes, offset));
+    EXPECT_EQ(decoded, test.code_points) << test.name;
+  }
+}
+
 TEST(CodePage437, TextConvertsToUtf8) {
   EXPECT_EQ(cp437_to_utf8("A100 \x80\xC4\xDB\xE1\xFA"), "A100 \u00C7\u2500\u2588\u00DF\u00B7");
   EXPECT_EQ(cp437_to_unicode(0x01), U'\u263A');
