@@ -119,6 +119,19 @@ void EntityListBuilder::face3d(const Face3d& face) {
 void EntityListBuilder::dimension(const Dimension& dimension) { add(EntityType::dimension, list_.dimensions, dimension); }
 void EntityListBuilder::viewport(const Viewport& viewport) { add(EntityType::viewport, list_.viewports, viewport); }
 
+Viewport plan_viewport(std::uint16_t id, Point3 center, double width, double height, Point2 view_center,
+                       double view_height) {
+  Viewport viewport;
+  viewport.center = center;
+  viewport.width = width;
+  viewport.height = height;
+  viewport.id = id;
+  viewport.has_view = true;
+  viewport.view_height = view_height;
+  viewport.view_center = view_center;
+  return viewport;
+}
+
 Drawing new_drawing() {
   Drawing drawing;
   drawing.linetypes.push_back({0, "CONTINUOUS", "Solid line", 'A', 0.0, {}});

@@ -55,6 +55,12 @@ class EntityListBuilder {
   EntityList& list_;
 };
 
+// A paper-space viewport `width` x `height` centred at `center` on the
+// sheet, showing the model in plan around `view_center`, `view_height`
+// drawing units high.
+Viewport plan_viewport(std::uint16_t id, Point3 center, double width, double height, Point2 view_center,
+                       double view_height);
+
 // A drawing with what every drawing has: layer "0", linetype
 // "CONTINUOUS", text style "STANDARD" on font "txt", the application
 // "ACAD" and one "*ACTIVE" viewport.

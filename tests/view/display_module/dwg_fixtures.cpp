@@ -371,15 +371,7 @@ Drawing paper_space_drawing() {
   model.circle({50, 50}, 25);
   EntityListBuilder paper(drawing.entities);
   paper.style.paper_space = true;
-  Viewport sheet;
-  sheet.center = {210, 148.5, 0};
-  sheet.width = 420;
-  sheet.height = 297;
-  sheet.id = 1;
-  sheet.has_view = true;
-  sheet.view_height = 297;
-  sheet.view_center = {210, 148.5};
-  paper.viewport(sheet);
+  paper.viewport(plan_viewport(1, {210, 148.5, 0}, 420, 297, {210, 148.5}, 297));
   Viewport detail;
   detail.center = {100, 100, 0};
   detail.width = 120;

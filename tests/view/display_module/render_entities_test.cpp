@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render_test_support.h"
+#include "view/display_module/drawing_builder.h"
 #include "view/display_module/renderer.h"
 #include "view/display_module/view_direction.h"
 
@@ -376,15 +377,7 @@ TEST(RenderPaperSpace, ViewportsShowModelSpaceClipped) {
   // Paper space: a frame line, and a viewport 10 x 10 at (50, 50) showing
   // the model around the origin at 1:1.
   add_line(drawing.entities, {0, 0, 0}, {1, 0, 0}, Properties{.paper_space = true});
-  dwg::Viewport viewport;
-  viewport.center = {50, 50, 0};
-  viewport.width = 10;
-  viewport.height = 10;
-  viewport.id = 2;
-  viewport.has_view = true;
-  viewport.view_height = 10;
-  viewport.view_center = {0, 0};
-  drawing.entities.viewports.push_back(viewport);
+  drawing.entities.viewports.push_back(dwg::plan_viewport(2, {50, 50, 0}, 10, 10, {0, 0}, 10));
   add_entity(drawing.entities, dwg::EntityType::viewport, 0, Properties{.paper_space = true});
   Fixture f;
   Renderer renderer(drawing, f.fonts, f.settings);
