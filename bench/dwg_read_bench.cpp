@@ -8,9 +8,9 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "view/display_module/drawing_builder.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/dwg_writer.h"
+#include "view/display_module/dwg/drawing_builder.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "db/record_store.h"
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "platform/dos_path.h"
 #include "shell/settings.h"
 
@@ -54,12 +54,12 @@ class BenchOffice {
   void build(int rows) {
     dbase::TableLibrary library(15);
     const std::filesystem::path base = directory_ / "OFFICE";
-    if (dbase::create_drawing_database(library, base) != dbase::Status::ok) {
+    if (db::create_drawing_database(library, base) != dbase::Status::ok) {
       throw std::runtime_error("cannot create the database");
     }
-    auto table = library.open_table(dbase::database_file(base, ".DDB"));
-    auto index = library.open_index(dbase::database_file(base, ".NDX"));
-    auto projects = library.open_table(dbase::database_file(base, ".PDB"));
+    auto table = library.open_table(db::database_file(base, ".DDB"));
+    auto index = library.open_index(db::database_file(base, ".NDX"));
+    auto projects = library.open_table(db::database_file(base, ".PDB"));
     table.table->hold_file_lock();
     index.index->hold_file_lock();
     char project[16];
@@ -68,16 +68,16 @@ class BenchOffice {
       std::snprintf(project, sizeof project, "P%05d", row / 1000);
       std::snprintf(drawing, sizeof drawing, "D%06d", row % 1000000);
       table.table->clear_write_buffer();
-      table.table->put_field(dbase::drawing_field::drawing_name, drawing);
-      table.table->put_field(dbase::drawing_field::project, project);
-      table.table->put_field(dbase::drawing_field::lookup_name, "Benchmark drawing");
+      table.table->put_field(db::drawing_field::drawing_name, drawing);
+      table.table->put_field(db::drawing_field::project, project);
+      table.table->put_field(db::drawing_field::lookup_name, "Benchmark drawing");
       const dbase::WriteResult written = table.table->write_row(0, dbase::WriteMode::append);
-      index.index->add_key(dbase::drawing_key(project, drawing), written.record_number);
+      index.index->add_key(db::drawing_key(project, drawing), written.record_number);
     }
     for (int number = 0; number <= (rows - 1) / 1000; ++number) {
       std::snprintf(project, sizeof project, "P%05d", number);
       projects.table->clear_write_buffer();
-      projects.table->put_field(dbase::project_field::name, project);
+      projects.table->put_field(db::project_field::name, project);
       projects.table->write_row(0, dbase::WriteMode::append);
     }
     library.close_all();

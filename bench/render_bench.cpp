@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "shell/ui_toolkit/graphics/screen_surface.h"
-#include "view/display_module/display_settings.h"
-#include "view/display_module/drawing_model.h"
-#include "view/display_module/drawing_view.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/dwg_writer.h"
-#include "view/display_module/font_library.h"
+#include "view/display_module/drawing/display_settings.h"
+#include "view/display_module/dwg/drawing_model.h"
+#include "view/display_module/drawing/drawing_view.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_writer.h"
+#include "view/display_module/drawing/font_library.h"
 
 namespace {
 
 namespace dwg = tessary::dwg;
-using namespace tessary::display_module;
+using namespace tessary::drawing;
 
 constexpr std::size_t kEntities = 500'000;
 

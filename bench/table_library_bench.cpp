@@ -19,12 +19,13 @@
 
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 
 namespace {
 
 using namespace tessary::dbase;
+namespace db = tessary::db;
 namespace fs = std::filesystem;
 
 constexpr int insert_count = 100'000;
@@ -70,7 +71,7 @@ const std::vector<Drawing>& drawings() {
       char name[16];
       std::snprintf(name, sizeof name, "D%06u", static_cast<unsigned>(random() % 1'000'000));
       drawing.name = name;
-      drawing.key = drawing_key(drawing.project, drawing.name);
+      drawing.key = db::drawing_key(drawing.project, drawing.name);
       result.push_back(std::move(drawing));
     }
     return result;
@@ -89,19 +90,19 @@ enum class FileAccess { mapped, reading };
 void insert_all(const fs::path& base, Locking locking, FileAccess access = FileAccess::mapped) {
   TableLibrary library;
   library.set_file_mapping(access == FileAccess::mapped);
-  create_drawing_database(library, base);
-  auto table = library.open_table(database_file(base, drawing_table_extension));
-  auto index = library.open_index(database_file(base, drawing_index_extension));
+  db::create_drawing_database(library, base);
+  auto table = library.open_table(db::database_file(base, db::drawing_table_extension));
+  auto index = library.open_index(db::database_file(base, db::drawing_index_extension));
   if (locking == Locking::held) {
     table.table->hold_file_lock();
     index.index->hold_file_lock();
   }
   for (const Drawing& drawing : drawings()) {
     table.table->clear_write_buffer();
-    table.table->put_field(drawing_field::drawing_name, drawing.name);
-    table.table->put_field(drawing_field::project, drawing.project);
-    table.table->put_field(drawing_field::lookup_name, "Benchmark drawing");
-    table.table->put_field(drawing_field::hours, 1.0);
+    table.table->put_field(db::drawing_field::drawing_name, drawing.name);
+    table.table->put_field(db::drawing_field::project, drawing.project);
+    table.table->put_field(db::drawing_field::lookup_name, "Benchmark drawing");
+    table.table->put_field(db::drawing_field::hours, 1.0);
     WriteResult written = table.table->write_row(0, WriteMode::append);
     index.index->add_key(drawing.key, written.record_number);
   }
@@ -208,7 +209,7 @@ const std::multimap<std::string, int>& found_map() {
 
 void BM_FindExactAndPrefixIndex(benchmark::State& state) {
   TableLibrary library;
-  auto index = library.open_index(database_file(found_database(), drawing_index_extension));
+  auto index = library.open_index(db::database_file(found_database(), db::drawing_index_extension));
   std::mt19937 random(7);
   for (auto _ : state) {
     for (int i = 0; i < find_count / 2; ++i) {
@@ -242,7 +243,7 @@ BENCHMARK(BM_FindExactAndPrefixMultimap)->Unit(benchmark::kMillisecond);
 
 void BM_StepWholeIndex(benchmark::State& state) {
   TableLibrary library;
-  auto index = library.open_index(database_file(found_database(), drawing_index_extension));
+  auto index = library.open_index(db::database_file(found_database(), db::drawing_index_extension));
   for (auto _ : state) {
     std::int64_t sum = 0;
     Status status = index.index->first_entry();
@@ -274,13 +275,13 @@ const fs::path& scan_table() {
   static const fs::path path = [] {
     fs::path file = work_directory() / "SCAN.DDB";
     TableLibrary library;
-    auto table = library.create_table(file, drawing_table_layout());
+    auto table = library.create_table(file, db::drawing_table_layout());
     table.table->hold_file_lock();
     for (int i = 0; i < scan_rows; ++i) {
       table.table->clear_write_buffer();
-      table.table->put_field(drawing_field::drawing_name, "D" + std::to_string(i));
-      table.table->put_field(drawing_field::project, "PRJ" + std::to_string(i % 40));
-      table.table->put_field(drawing_field::hours, static_cast<double>(i % 1000));
+      table.table->put_field(db::drawing_field::drawing_name, "D" + std::to_string(i));
+      table.table->put_field(db::drawing_field::project, "PRJ" + std::to_string(i % 40));
+      table.table->put_field(db::drawing_field::hours, static_cast<double>(i % 1000));
       table.table->write_row(0, WriteMode::append);
     }
     return file;
@@ -295,7 +296,7 @@ void BM_ScanTable(benchmark::State& state) {
     std::int64_t live = 0;
     std::int32_t count = table.table->record_count().count;
     for (std::int32_t record = 1; record <= count; ++record) {
-      if (table.table->read_row(record) == Status::ok) live += table.table->field_view(drawing_field::project)[3];
+      if (table.table->read_row(record) == Status::ok) live += table.table->field_view(db::drawing_field::project)[3];
     }
     benchmark::DoNotOptimize(live);
   }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "db/checkout_file.h"
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "shell/message_texts.h"
 
 namespace tessary::db {
@@ -18,7 +18,7 @@ CheckIn::CheckIn(RecordStore& store, shell::AlertBox& alert, CheckInNoteDialog& 
     : store_(store), alert_(alert), note_dialog_(note_dialog), clock_(clock), display_(display) {}
 
 std::string CheckIn::checkout_file_name() const {
-  return store_.database_file_name(dbase::check_out_extension);
+  return store_.database_file_name(db::check_out_extension);
 }
 
 std::int64_t CheckIn::check_out(std::string_view project, std::string_view drawing_name,

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "db/record_store.h"
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "platform/dos_path.h"
 #include "shell/message_texts.h"
 
@@ -34,11 +34,11 @@ void RecordStore::look_up_project(std::string_view name) {
   for (std::int32_t row = 1; row <= rows.count; ++row) {
     const Status read = project_table_->read_row(row);
     if (read != Status::ok && read != Status::deleted) stop(read, DatabaseContext::project_record_read);
-    const Status got = project_table_->get_field(dbase::project_field::name, current.name);
+    const Status got = project_table_->get_field(db::project_field::name, current.name);
     if (got != Status::ok) stop(got, DatabaseContext::project_record_read);
     if (!platform::equal_ignoring_ascii_case(current.name, name)) continue;
 
-    project_table_->get_field(dbase::project_field::drive, current.drive);
+    project_table_->get_field(db::project_field::drive, current.drive);
     for (std::size_t level = 0; level < kProjectLevelCount; ++level) {
       project_table_->get_field(project_description_field(level), current.descriptions[level]);
       project_table_->get_field(project_directory_field(level), current.directories[level]);

@@ -5,7 +5,7 @@
 
 #include "db/drawing_record.h"
 #include "db/project_form.h"
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "platform/dos_path.h"
 #include "shell/message_texts.h"
 
@@ -52,8 +52,8 @@ std::vector<ProjectStore::ListedProject> ProjectStore::gather_projects() {
     if (read != Status::ok) store_.stop(read, DatabaseContext::project_record_read);
     std::string name;
     std::string description;
-    table.get_field(dbase::project_field::name, name);
-    table.get_field(dbase::project_field::description_1, description);
+    table.get_field(db::project_field::name, name);
+    table.get_field(db::project_field::description_1, description);
     bool have_memory = memory_left >= kEntryBytes;
     if (have_memory) {
       try {
@@ -112,7 +112,7 @@ int ProjectStore::choose_listed(const ListedProject& chosen) {
   if (read != Status::ok && read != Status::deleted) {
     store_.stop(read, DatabaseContext::project_record_read);
   }
-  table.get_field(dbase::project_field::name, current.name);
+  table.get_field(db::project_field::name, current.name);
 
   // Stand on the project's first drawing, or on the entry before its place
   // when it has none, so that Next and Previous start from there.
@@ -128,7 +128,7 @@ int ProjectStore::choose_listed(const ListedProject& chosen) {
     store_.stop(drawing_read, DatabaseContext::project_comparison);
   }
   std::string drawing_project;
-  const Status got = drawings.get_field(dbase::drawing_field::project, drawing_project);
+  const Status got = drawings.get_field(db::drawing_field::project, drawing_project);
   if (got != Status::ok) store_.stop(got, DatabaseContext::project_comparison);
   const int result = same_project_name(drawing_project, name) ? kSelectWithDrawings
                                                                : kSelectWithoutDrawings;
@@ -138,7 +138,7 @@ int ProjectStore::choose_listed(const ListedProject& chosen) {
 
 void ProjectStore::load_project_fields(ProjectRecord& project) {
   dbase::Table& table = *store_.project_table();
-  table.get_field(dbase::project_field::drive, project.drive);
+  table.get_field(db::project_field::drive, project.drive);
   for (std::size_t level = 0; level < kProjectLevelCount; ++level) {
     table.get_field(project_description_field(level), project.descriptions[level]);
     table.get_field(project_directory_field(level), project.directories[level]);
@@ -149,8 +149,8 @@ void ProjectStore::put_project_fields(const ProjectRecord& project) {
   // Texts longer than a field are cut to it; the form never offers more.
   dbase::Table& table = *store_.project_table();
   table.clear_write_buffer();
-  table.put_field(dbase::project_field::name, project.name);
-  table.put_field(dbase::project_field::drive, project.drive);
+  table.put_field(db::project_field::name, project.name);
+  table.put_field(db::project_field::drive, project.drive);
   for (std::size_t level = 0; level < kProjectLevelCount; ++level) {
     table.put_field(project_description_field(level), project.descriptions[level]);
     table.put_field(project_directory_field(level), project.directories[level]);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "platform/dos_path.h"
 #include "shell/message_texts.h"
 
@@ -60,7 +60,7 @@ void RecordStore::fail_with_box(const char* format, Status status, std::string_v
 void RecordStore::open_tables() {
   library_ = std::make_unique<dbase::TableLibrary>(kOpenFileLimit);
 
-  dbase::OpenedTable table = library_->open_table(existing_file(dbase::drawing_table_extension));
+  dbase::OpenedTable table = library_->open_table(existing_file(db::drawing_table_extension));
   if (table.status != Status::ok) stop(table.status, DatabaseContext::drawing_database_open);
   drawing_table_ = std::move(table.table);
 
@@ -68,11 +68,11 @@ void RecordStore::open_tables() {
   if (count.status != Status::ok) stop(count.status, DatabaseContext::size_of_database);
   record_count_ = count.count;
 
-  dbase::OpenedIndex index = library_->open_index(existing_file(dbase::drawing_index_extension));
+  dbase::OpenedIndex index = library_->open_index(existing_file(db::drawing_index_extension));
   if (index.status != Status::ok) stop(index.status, DatabaseContext::index_file_open);
   drawing_index_ = std::move(index.index);
 
-  dbase::OpenedTable projects = library_->open_table(existing_file(dbase::project_table_extension));
+  dbase::OpenedTable projects = library_->open_table(existing_file(db::project_table_extension));
   if (projects.status != Status::ok) stop(projects.status, DatabaseContext::project_database_open);
   project_table_ = std::move(projects.table);
 
@@ -138,19 +138,19 @@ int RecordStore::read_record(std::int32_t record_number) {
     if (status != Status::ok) stop(status, DatabaseContext::record_read);
     into = to_time_value(value);
   };
-  text(dbase::drawing_field::drawing_name, record.drawing_name, DatabaseContext::drawing_name);
-  text(dbase::drawing_field::project, record.project, DatabaseContext::project_name);
-  text(dbase::drawing_field::lookup_name, record.lookup_name, DatabaseContext::lookup_name);
-  number(dbase::drawing_field::hours, record.hours);
-  number(dbase::drawing_field::minutes, record.minutes);
-  number(dbase::drawing_field::seconds, record.seconds);
-  text(dbase::drawing_field::description, record.description, DatabaseContext::record_read);
+  text(db::drawing_field::drawing_name, record.drawing_name, DatabaseContext::drawing_name);
+  text(db::drawing_field::project, record.project, DatabaseContext::project_name);
+  text(db::drawing_field::lookup_name, record.lookup_name, DatabaseContext::lookup_name);
+  number(db::drawing_field::hours, record.hours);
+  number(db::drawing_field::minutes, record.minutes);
+  number(db::drawing_field::seconds, record.seconds);
+  text(db::drawing_field::description, record.description, DatabaseContext::record_read);
   for (std::size_t field = 0; field < kGeneralFieldCount; ++field) {
-    text(dbase::drawing_field::general_1 + static_cast<int>(field), record.general_fields[field],
+    text(db::drawing_field::general_1 + static_cast<int>(field), record.general_fields[field],
          DatabaseContext::record_read);
   }
-  text(dbase::drawing_field::notes, record.notes, DatabaseContext::record_read);
-  text(dbase::drawing_field::path, record.path, DatabaseContext::record_read);
+  text(db::drawing_field::notes, record.notes, DatabaseContext::record_read);
+  text(db::drawing_field::path, record.path, DatabaseContext::record_read);
   std::swap(current_, record);
 
   look_up_project(current_.project);
@@ -213,22 +213,22 @@ void RecordStore::store_text(int field, const std::string& text, DatabaseContext
 
 void RecordStore::store_fields() {
   drawing_table_->clear_write_buffer();
-  store_text(dbase::drawing_field::drawing_name, current_.drawing_name, DatabaseContext::drawing_name);
-  store_text(dbase::drawing_field::project, current_.project, DatabaseContext::project_name);
-  store_text(dbase::drawing_field::lookup_name, current_.lookup_name, DatabaseContext::lookup_name);
+  store_text(db::drawing_field::drawing_name, current_.drawing_name, DatabaseContext::drawing_name);
+  store_text(db::drawing_field::project, current_.project, DatabaseContext::project_name);
+  store_text(db::drawing_field::lookup_name, current_.lookup_name, DatabaseContext::lookup_name);
   // The remaining fields may be cut to their width without complaint; a
   // failure of the library sticks in its status word and makes the row's
   // write fail, which is reported there.
-  drawing_table_->put_field(dbase::drawing_field::hours, static_cast<double>(current_.hours));
-  drawing_table_->put_field(dbase::drawing_field::minutes, static_cast<double>(current_.minutes));
-  drawing_table_->put_field(dbase::drawing_field::seconds, static_cast<double>(current_.seconds));
-  drawing_table_->put_field(dbase::drawing_field::description, current_.description);
+  drawing_table_->put_field(db::drawing_field::hours, static_cast<double>(current_.hours));
+  drawing_table_->put_field(db::drawing_field::minutes, static_cast<double>(current_.minutes));
+  drawing_table_->put_field(db::drawing_field::seconds, static_cast<double>(current_.seconds));
+  drawing_table_->put_field(db::drawing_field::description, current_.description);
   for (std::size_t field = 0; field < kGeneralFieldCount; ++field) {
-    drawing_table_->put_field(dbase::drawing_field::general_1 + static_cast<int>(field),
+    drawing_table_->put_field(db::drawing_field::general_1 + static_cast<int>(field),
                               current_.general_fields[field]);
   }
-  drawing_table_->put_field(dbase::drawing_field::notes, current_.notes);
-  drawing_table_->put_field(dbase::drawing_field::path, current_.path);
+  drawing_table_->put_field(db::drawing_field::notes, current_.notes);
+  drawing_table_->put_field(db::drawing_field::path, current_.path);
 }
 
 int RecordStore::update_current_record() {

@@ -4,7 +4,7 @@
 #include "db/check_in.h"
 
 #include <filesystem>
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/time_log_texts.h"
 #include "shell/message_texts.h"
 
@@ -22,7 +22,7 @@ void CheckIn::append_time_log(const CheckoutEntry& entry, std::int64_t end_time,
                               const ElapsedTime& elapsed) {
   dbase::TableLibrary* library = store_.library();
   if (library == nullptr) return;
-  const std::string dos_name = store_.database_file_name(dbase::time_log_extension);
+  const std::string dos_name = store_.database_file_name(db::time_log_extension);
   const platform::ResolvedPath existing = store_.paths().resolve_existing(dos_name);
 
   std::error_code ignored;
@@ -40,7 +40,7 @@ void CheckIn::append_time_log(const CheckoutEntry& entry, std::int64_t end_time,
     library->reset_status();
     const platform::ResolvedPath created_path = store_.paths().resolve_for_create(dos_name);
     dbase::OpenedTable created;
-    if (created_path.ok()) created = library->create_table(created_path.host, dbase::time_log_layout());
+    if (created_path.ok()) created = library->create_table(created_path.host, db::time_log_layout());
     if (!created_path.ok() || created.status != Status::ok) {
       // The status word is set back here too, so that a log that cannot be
       // made does not fail every later operation of the store.
@@ -60,12 +60,12 @@ void CheckIn::append_time_log(const CheckoutEntry& entry, std::int64_t end_time,
   const DrawingRecord& record = store_.current_record();
   dbase::Table& table = *log.table;
   table.clear_write_buffer();
-  table.put_field(dbase::time_log_field::project, entry.project);
-  table.put_field(dbase::time_log_field::drawing, entry.drawing_name);
-  table.put_field(dbase::time_log_field::start, format_log_time(*entry.checkout_time));
-  table.put_field(dbase::time_log_field::end, format_log_time(end_time));
-  table.put_field(dbase::time_log_field::diff, format_log_diff(elapsed));
-  table.put_field(dbase::time_log_field::notes, record.notes);
+  table.put_field(db::time_log_field::project, entry.project);
+  table.put_field(db::time_log_field::drawing, entry.drawing_name);
+  table.put_field(db::time_log_field::start, format_log_time(*entry.checkout_time));
+  table.put_field(db::time_log_field::end, format_log_time(end_time));
+  table.put_field(db::time_log_field::diff, format_log_diff(elapsed));
+  table.put_field(db::time_log_field::notes, record.notes);
   table.write_row(0, dbase::WriteMode::append);
   table.close();
   library->reset_status();

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/dwg_writer.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tessary::dwg;

@@ -5,13 +5,13 @@
 #include <span>
 
 #include "shell/ui_toolkit/graphics/screen_surface.h"
-#include "view/display_module/display_settings.h"
-#include "view/display_module/drawing_view.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/font_library.h"
+#include "view/display_module/drawing/display_settings.h"
+#include "view/display_module/drawing/drawing_view.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/drawing/font_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace tessary::display_module;
+  using namespace tessary::drawing;
   const tessary::dwg::ReadResult read = tessary::dwg::read_drawing(std::span<const std::uint8_t>(data, size));
   if (!read.ok()) return 0;
   static FontLibrary fonts;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "view/display_module/shx_font.h"
+#include "view/display_module/drawing/shx_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  (void)tessary::display_module::parse_shx(std::span<const std::uint8_t>(data, size));
+  (void)tessary::drawing::parse_shx(std::span<const std::uint8_t>(data, size));
   return 0;
 }

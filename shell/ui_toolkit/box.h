@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ui_toolkit/event.h"
+#include "shell/ui_toolkit/event/event.h"
 #include "shell/ui_toolkit/graphics/geometry.h"
 #include "shell/ui_toolkit/painter.h"
 

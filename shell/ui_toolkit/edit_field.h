@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ui_toolkit/event.h"
+#include "shell/ui_toolkit/event/event.h"
 #include "shell/ui_toolkit/painter.h"
 
 namespace tessary::tk {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "shell/ui_toolkit/backend/backend.h"
-#include "shell/ui_toolkit/event.h"
+#include "shell/ui_toolkit/event/event.h"
 #include "shell/ui_toolkit/graphics/mouse_cursor.h"
 
 namespace tessary::tk {

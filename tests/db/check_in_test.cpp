@@ -14,7 +14,7 @@
 
 #include "db/checkout_file.h"
 #include "db/store_fixture.h"
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 
 namespace tessary::db {
 namespace {

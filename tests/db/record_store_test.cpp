@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "db/store_fixture.h"
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 
 namespace tessary::db {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "db/checkout_file.h"
-#include "db/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 
 namespace tessary::db::testing {
 
@@ -32,38 +32,38 @@ void TempOffice::create(const std::vector<DrawingRow>& drawings,
                         const std::vector<ProjectRow>& projects) {
   using dbase::Status;
   dbase::TableLibrary library(15);
-  ASSERT_EQ(dbase::create_drawing_database(library, directory_ / "OFFICE"), Status::ok);
-  auto table = library.open_table(file(dbase::drawing_table_extension));
-  auto index = library.open_index(file(dbase::drawing_index_extension));
+  ASSERT_EQ(db::create_drawing_database(library, directory_ / "OFFICE"), Status::ok);
+  auto table = library.open_table(file(db::drawing_table_extension));
+  auto index = library.open_index(file(db::drawing_index_extension));
   ASSERT_EQ(table.status, Status::ok);
   ASSERT_EQ(index.status, Status::ok);
   for (const DrawingRow& row : drawings) {
     table.table->clear_write_buffer();
-    table.table->put_field(dbase::drawing_field::drawing_name, row.drawing_name);
-    table.table->put_field(dbase::drawing_field::project, row.project);
-    table.table->put_field(dbase::drawing_field::lookup_name, row.lookup_name);
-    table.table->put_field(dbase::drawing_field::hours, row.hours);
-    table.table->put_field(dbase::drawing_field::minutes, row.minutes);
-    table.table->put_field(dbase::drawing_field::seconds, row.seconds);
-    table.table->put_field(dbase::drawing_field::notes, row.notes);
-    table.table->put_field(dbase::drawing_field::path, "C:\\PLANS");
+    table.table->put_field(db::drawing_field::drawing_name, row.drawing_name);
+    table.table->put_field(db::drawing_field::project, row.project);
+    table.table->put_field(db::drawing_field::lookup_name, row.lookup_name);
+    table.table->put_field(db::drawing_field::hours, row.hours);
+    table.table->put_field(db::drawing_field::minutes, row.minutes);
+    table.table->put_field(db::drawing_field::seconds, row.seconds);
+    table.table->put_field(db::drawing_field::notes, row.notes);
+    table.table->put_field(db::drawing_field::path, "C:\\PLANS");
     const dbase::WriteResult written = table.table->write_row(0, dbase::WriteMode::append);
     ASSERT_EQ(written.status, Status::ok);
     if (row.deleted) {
       ASSERT_EQ(table.table->mark_deleted(written.record_number), Status::ok);
     } else {
-      ASSERT_EQ(index.index->add_key(dbase::drawing_key(row.project, row.drawing_name),
+      ASSERT_EQ(index.index->add_key(db::drawing_key(row.project, row.drawing_name),
                                      written.record_number),
                 Status::ok);
     }
   }
-  auto project_table = library.open_table(file(dbase::project_table_extension));
+  auto project_table = library.open_table(file(db::project_table_extension));
   ASSERT_EQ(project_table.status, Status::ok);
   for (const ProjectRow& row : projects) {
     project_table.table->clear_write_buffer();
-    project_table.table->put_field(dbase::project_field::name, row.name);
-    project_table.table->put_field(dbase::project_field::drive, row.drive);
-    project_table.table->put_field(dbase::project_field::directory_1, row.first_directory);
+    project_table.table->put_field(db::project_field::name, row.name);
+    project_table.table->put_field(db::project_field::drive, row.drive);
+    project_table.table->put_field(db::project_field::directory_1, row.first_directory);
     const dbase::WriteResult written = project_table.table->write_row(0, dbase::WriteMode::append);
     ASSERT_EQ(written.status, Status::ok);
     if (row.deleted) ASSERT_EQ(project_table.table->mark_deleted(written.record_number), Status::ok);

@@ -12,7 +12,7 @@
 
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 
 namespace tessary::search::testing {
@@ -37,9 +37,9 @@ class DrawingTableTest : public ::testing::Test {
 
   void write(int rows, const std::vector<int>& deleted_rows) {
     dbase::TableLibrary library;
-    ASSERT_EQ(dbase::create_drawing_database(library, base_), Status::ok);
-    dbase::OpenedTable table = library.open_table(dbase::database_file(base_, dbase::drawing_table_extension));
-    dbase::OpenedIndex index = library.open_index(dbase::database_file(base_, dbase::drawing_index_extension));
+    ASSERT_EQ(db::create_drawing_database(library, base_), Status::ok);
+    dbase::OpenedTable table = library.open_table(db::database_file(base_, db::drawing_table_extension));
+    dbase::OpenedIndex index = library.open_index(db::database_file(base_, db::drawing_index_extension));
     ASSERT_TRUE(table.table && index.index);
     const char* words[] = {"PUMP", "HOUSING", "VALVE", "ELEVATION", "SECTION", "DECK", "CONVEYOR", "BELT"};
     std::mt19937 random(7);
@@ -49,13 +49,13 @@ class DrawingTableTest : public ::testing::Test {
       std::string description;
       for (int w = 0; w < 4; ++w) description += std::string(words[random() % 8]) + " ";
       table.table->clear_write_buffer();
-      table.table->put_field(dbase::drawing_field::drawing_name, name);
-      table.table->put_field(dbase::drawing_field::project, project);
-      table.table->put_field(dbase::drawing_field::lookup_name, "Lookup " + std::to_string(row));
-      table.table->put_field(dbase::drawing_field::description, description);
+      table.table->put_field(db::drawing_field::drawing_name, name);
+      table.table->put_field(db::drawing_field::project, project);
+      table.table->put_field(db::drawing_field::lookup_name, "Lookup " + std::to_string(row));
+      table.table->put_field(db::drawing_field::description, description);
       const dbase::WriteResult written = table.table->write_row(0, dbase::WriteMode::append);
       ASSERT_EQ(written.status, Status::ok);
-      ASSERT_EQ(index.index->add_key(dbase::drawing_key(project, name), written.record_number), Status::ok);
+      ASSERT_EQ(index.index->add_key(db::drawing_key(project, name), written.record_number), Status::ok);
     }
     for (int row : deleted_rows) ASSERT_EQ(table.table->mark_deleted(row), Status::ok);
     library.close_all();
@@ -68,8 +68,8 @@ class DrawingTableTest : public ::testing::Test {
   };
   std::unique_ptr<Opened> open() {
     auto opened = std::make_unique<Opened>();
-    opened->table = opened->library.open_table(dbase::database_file(base_, dbase::drawing_table_extension)).table;
-    opened->index = opened->library.open_index(dbase::database_file(base_, dbase::drawing_index_extension)).index;
+    opened->table = opened->library.open_table(db::database_file(base_, db::drawing_table_extension)).table;
+    opened->index = opened->library.open_index(db::database_file(base_, db::drawing_index_extension)).index;
     return opened;
   }
 

@@ -10,7 +10,7 @@
 
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "search/entry_texts.h"
 #include "search/index_order.h"
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 TEST_F(TableCursorTest, HardScanEqualsThePlainScan) {
   write(700, {4, 5, 300});
   std::vector<std::int32_t> expected;
-  for (const Visit& visit : plain_scan(dbase::drawing_field::drawing_name)) {
+  for (const Visit& visit : plain_scan(db::drawing_field::drawing_name)) {
     if (visit.text.size() >= 2 && (visit.text[0] | 0x20) == 'a' && (visit.text[1] | 0x20) == 'b') {
       expected.push_back(visit.record);
     }
@@ -52,7 +52,7 @@ TEST_F(TableCursorTest, SoftScanEqualsThePlainScan) {
   write(500, {10, 11});
   ResultTable expected;
   SoftScorer scorer(build_search_words("pump houseing valv"));
-  for (const Visit& visit : plain_scan(dbase::drawing_field::description)) {
+  for (const Visit& visit : plain_scan(db::drawing_field::description)) {
     scorer.score_record(visit.text, visit.record, expected);
   }
   auto opened = open();
@@ -71,22 +71,22 @@ TEST_F(TableCursorTest, SoftScanEqualsThePlainScan) {
   const std::int32_t first = state.results.entry(0).record_number;
   auto check = open();
   ASSERT_EQ(check->table->read_row(first), Status::ok);
-  EXPECT_EQ(state.entry_texts[0].substr(0, 8), check->table->field_view(dbase::drawing_field::drawing_name));
-  EXPECT_EQ(state.entry_texts[0].substr(22), check->table->field_view(dbase::drawing_field::description).substr(0, 30));
+  EXPECT_EQ(state.entry_texts[0].substr(0, 8), check->table->field_view(db::drawing_field::drawing_name));
+  EXPECT_EQ(state.entry_texts[0].substr(22), check->table->field_view(db::drawing_field::description).substr(0, 30));
 }
 
 TEST_F(TableCursorTest, IndexOrderReadInOnePieceEqualsTheSteps) {
   write(900, {});
   std::vector<std::int32_t> stepped;
   for (const Visit& visit : plain_scan(0)) stepped.push_back(visit.record);
-  const auto order = read_index_order(dbase::database_file(base_, dbase::drawing_index_extension));
+  const auto order = read_index_order(db::database_file(base_, db::drawing_index_extension));
   ASSERT_TRUE(order.has_value());
   EXPECT_EQ(*order, stepped);
 }
 
 TEST_F(TableCursorTest, UnsoundIndexFilesAreRefused) {
   write(300, {});
-  const fs::path index = dbase::database_file(base_, dbase::drawing_index_extension);
+  const fs::path index = db::database_file(base_, db::drawing_index_extension);
   std::string bytes;
   {
     std::ifstream input(index, std::ios::binary);
@@ -118,9 +118,9 @@ TEST_F(TableCursorTest, AnIndexNamingARowTheTableDoesNotHoldIsReported) {
   write(50, {});
   {
     dbase::TableLibrary library;
-    dbase::OpenedIndex index = library.open_index(dbase::database_file(base_, dbase::drawing_index_extension));
+    dbase::OpenedIndex index = library.open_index(db::database_file(base_, db::drawing_index_extension));
     ASSERT_TRUE(index.index);
-    ASSERT_EQ(index.index->add_key(dbase::drawing_key("BRIDGE7", "ZZ"), 9999), Status::ok);
+    ASSERT_EQ(index.index->add_key(db::drawing_key("BRIDGE7", "ZZ"), 9999), Status::ok);
     library.close_all();
   }
   auto opened = open();

@@ -14,10 +14,10 @@
 
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "shell/icon_file.h"
-#include "view/display_module/dwg_reader.h"
+#include "view/display_module/dwg/dwg_reader.h"
 
 namespace tessary::da_ruve {
 namespace {

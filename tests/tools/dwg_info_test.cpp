@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "view/display_module/demo_drawings.h"
-#include "view/display_module/dwg_reader.h"
+#include "tools/da_ruve/demo_drawing_plans.h"
+#include "view/display_module/dwg/dwg_reader.h"
 
 namespace tessary::dwg_info {
 namespace {

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "tools/da_ruve/commands.h"
 #include "tools/da_ruve/drawing_database.h"
 
@@ -37,9 +37,9 @@ int run_create(const Words& words) {
   }
   if (name.empty()) return usage_error("create", "NAME missing");
   if (!force) {
-    for (auto extension : {dbase::drawing_table_extension, dbase::drawing_index_extension,
-                           dbase::project_table_extension}) {
-      auto path = dbase::database_file(name, extension);
+    for (auto extension : {db::drawing_table_extension, db::drawing_index_extension,
+                           db::project_table_extension}) {
+      auto path = db::database_file(name, extension);
       if (std::filesystem::exists(path)) {
         std::fprintf(stderr, "da-ruve create: %s exists (use --force to replace it)\n", path.c_str());
         return exit_usage;
@@ -47,7 +47,7 @@ int run_create(const Words& words) {
     }
   }
   dbase::TableLibrary library;
-  if (dbase::Status status = dbase::create_drawing_database(library, name); status != dbase::Status::ok) {
+  if (dbase::Status status = db::create_drawing_database(library, name); status != dbase::Status::ok) {
     std::fprintf(stderr, "da-ruve create: %s: %s\n", name.c_str(), status_text(status).c_str());
     return exit_usage;
   }

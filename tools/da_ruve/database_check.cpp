@@ -7,7 +7,7 @@
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/key_expression.h"
 #include "db/table_library/ndx_check.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "tools/da_ruve/drawing_database.h"
 #include "tools/da_ruve/progress.h"
 
@@ -66,9 +66,9 @@ void check_rows(dbase::Table& table, std::int64_t rows, const std::string& what,
 DatabaseCheck check_database(const std::filesystem::path& name) {
   DatabaseCheck check;
   dbase::TableLibrary library;
-  auto table_path = dbase::database_file(name, dbase::drawing_table_extension);
-  auto index_path = dbase::database_file(name, dbase::drawing_index_extension);
-  auto project_path = dbase::database_file(name, dbase::project_table_extension);
+  auto table_path = db::database_file(name, db::drawing_table_extension);
+  auto index_path = db::database_file(name, db::drawing_index_extension);
+  auto project_path = db::database_file(name, db::project_table_extension);
   for (const auto& path : {table_path, index_path, project_path}) {
     std::ifstream probe(path, std::ios::binary);
     if (!probe) {
@@ -84,7 +84,7 @@ DatabaseCheck check_database(const std::filesystem::path& name) {
     return check;
   }
   dbase::Table& table = *drawings.table;
-  auto layout = dbase::drawing_table_layout();
+  auto layout = db::drawing_table_layout();
   bool layout_ok = table.field_count() == static_cast<int>(layout.size());
   for (std::size_t i = 0; layout_ok && i < layout.size(); ++i) {
     layout_ok = table.fields()[i].type == layout[i].type && table.fields()[i].width == layout[i].width;
@@ -101,7 +101,7 @@ DatabaseCheck check_database(const std::filesystem::path& name) {
   dbase::KeyExpression expression;
   bool have_expression = false;
   if (index.readable) {
-    if (index.header.key_length != dbase::drawing_key_length) {
+    if (index.header.key_length != db::drawing_key_length) {
       check.faults.push_back(index_path.string() + ": key length " + std::to_string(index.header.key_length) +
                              ", the drawing key has 16");
     }
@@ -171,7 +171,7 @@ DatabaseCheck check_database(const std::filesystem::path& name) {
     check.faults.push_back(project_path.string() + ": " + status_text(projects.status));
     return check;
   }
-  auto project_layout = dbase::project_table_layout();
+  auto project_layout = db::project_table_layout();
   bool project_layout_ok = projects.table->field_count() == static_cast<int>(project_layout.size());
   for (std::size_t i = 0; project_layout_ok && i < project_layout.size(); ++i) {
     project_layout_ok = projects.table->fields()[i].type == project_layout[i].type &&

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "view/display_module/demo_drawings.h"
+#include "tools/da_ruve/demo_drawing_plans.h"
 
 namespace tessary::da_ruve {
 namespace {

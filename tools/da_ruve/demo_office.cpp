@@ -169,7 +169,7 @@ bool build_demo_office(const std::filesystem::path& directory, DemoOffice& offic
   office.directory = directory;
   office.database = directory / "TESSARY";
   dbase::TableLibrary library;
-  if (dbase::Status status = dbase::create_drawing_database(library, office.database); status != dbase::Status::ok) {
+  if (dbase::Status status = db::create_drawing_database(library, office.database); status != dbase::Status::ok) {
     error = office.database.string() + ": " + status_text(status);
     return false;
   }
@@ -178,13 +178,13 @@ bool build_demo_office(const std::filesystem::path& directory, DemoOffice& offic
   int cut_fields = 0;
   for (const Project& project : projects) {
     ProjectValues values;
-    values[dbase::project_field::name] = project.name;
-    values[dbase::project_field::drive] = "C";
+    values[db::project_field::name] = project.name;
+    values[db::project_field::drive] = "C";
     // The list of projects shows the first level's description.
-    values[dbase::project_field::description_1] = project.description;
-    values[dbase::project_field::directory_1] = "PLANS";
-    values[dbase::project_field::description_1 + 2] = "Drawing files";
-    values[dbase::project_field::directory_1 + 2] = project.directory;
+    values[db::project_field::description_1] = project.description;
+    values[db::project_field::directory_1] = "PLANS";
+    values[db::project_field::description_1 + 2] = "Drawing files";
+    values[db::project_field::directory_1 + 2] = project.directory;
     if (!database->insert_project(values, cut_fields, error)) return false;
   }
   // Stored in a scrambled order, as records arrive in an office: the index
@@ -198,18 +198,18 @@ bool build_demo_office(const std::filesystem::path& directory, DemoOffice& offic
       if (std::string(candidate.name) == drawing->project) project = &candidate;
     }
     DrawingValues values;
-    values[dbase::drawing_field::drawing_name] = drawing->name;
-    values[dbase::drawing_field::project] = drawing->project;
-    values[dbase::drawing_field::lookup_name] = drawing->lookup;
-    values[dbase::drawing_field::hours] = std::to_string(drawing->hours);
-    values[dbase::drawing_field::minutes] = std::to_string(drawing->minutes);
-    values[dbase::drawing_field::seconds] = std::to_string(drawing->seconds);
-    values[dbase::drawing_field::description] = two_lines(drawing->description_1, drawing->description_2);
+    values[db::drawing_field::drawing_name] = drawing->name;
+    values[db::drawing_field::project] = drawing->project;
+    values[db::drawing_field::lookup_name] = drawing->lookup;
+    values[db::drawing_field::hours] = std::to_string(drawing->hours);
+    values[db::drawing_field::minutes] = std::to_string(drawing->minutes);
+    values[db::drawing_field::seconds] = std::to_string(drawing->seconds);
+    values[db::drawing_field::description] = two_lines(drawing->description_1, drawing->description_2);
     const char* general[] = {drawing->assembly, drawing->designer, drawing->discipline,
                              drawing->status,   drawing->due,      drawing->revision};
-    for (int i = 0; i < 6; ++i) values[static_cast<std::size_t>(dbase::drawing_field::general_1 + i)] = general[i];
-    values[dbase::drawing_field::notes] = two_lines(drawing->notes_1, drawing->notes_2);
-    values[dbase::drawing_field::path] =
+    for (int i = 0; i < 6; ++i) values[static_cast<std::size_t>(db::drawing_field::general_1 + i)] = general[i];
+    values[db::drawing_field::notes] = two_lines(drawing->notes_1, drawing->notes_2);
+    values[db::drawing_field::path] =
         project->project_path ? std::string("@Project") : std::string("C:\\PLANS\\") + project->directory + "\\";
     if (!database->insert_drawing(values, cut_fields, error)) return false;
     office.drawings.push_back(

@@ -28,34 +28,34 @@ bool layout_matches(const dbase::Table& table, std::span<const dbase::FieldSpec>
 std::unique_ptr<DrawingDatabase> DrawingDatabase::open(const std::filesystem::path& name, std::string& error) {
   auto database = std::make_unique<DrawingDatabase>();
   database->name_ = name;
-  auto table_path = dbase::database_file(name, dbase::drawing_table_extension);
+  auto table_path = db::database_file(name, db::drawing_table_extension);
   auto drawings = database->library_.open_table(table_path);
   if (drawings.status != Status::ok) {
     error = table_path.string() + ": " + status_text(drawings.status);
     return nullptr;
   }
-  if (!layout_matches(*drawings.table, dbase::drawing_table_layout())) {
+  if (!layout_matches(*drawings.table, db::drawing_table_layout())) {
     error = table_path.string() + ": not a drawing table (fields differ from the drawing layout)";
     return nullptr;
   }
-  auto index_path = dbase::database_file(name, dbase::drawing_index_extension);
+  auto index_path = db::database_file(name, db::drawing_index_extension);
   auto index = database->library_.open_index(index_path);
   if (index.status != Status::ok) {
     error = index_path.string() + ": " + status_text(index.status);
     return nullptr;
   }
-  if (index.index->key_length() != dbase::drawing_key_length || index.index->key_type() != dbase::KeyType::character) {
+  if (index.index->key_length() != db::drawing_key_length || index.index->key_type() != dbase::KeyType::character) {
     error = index_path.string() + ": not a drawing index (key of " + std::to_string(index.index->key_length()) +
             " bytes, expected 16 characters)";
     return nullptr;
   }
-  auto project_path = dbase::database_file(name, dbase::project_table_extension);
+  auto project_path = db::database_file(name, db::project_table_extension);
   auto projects = database->library_.open_table(project_path);
   if (projects.status != Status::ok) {
     error = project_path.string() + ": " + status_text(projects.status);
     return nullptr;
   }
-  if (!layout_matches(*projects.table, dbase::project_table_layout())) {
+  if (!layout_matches(*projects.table, db::project_table_layout())) {
     error = project_path.string() + ": not a project table (fields differ from the project layout)";
     return nullptr;
   }
@@ -93,7 +93,7 @@ bool DrawingDatabase::insert_drawing(const DrawingValues& values, int& cut_field
     error = "append: " + status_text(written.status);
     return false;
   }
-  std::string key = dbase::drawing_key(values[dbase::drawing_field::project], values[dbase::drawing_field::drawing_name]);
+  std::string key = db::drawing_key(values[db::drawing_field::project], values[db::drawing_field::drawing_name]);
   if (Status status = index_->add_key(key, written.record_number); status != Status::ok) {
     error = "index entry: " + status_text(status);
     return false;

@@ -12,14 +12,14 @@
 
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 
 namespace tessary::da_ruve {
 
 // Field texts of one drawing row by position (numeric fields as digits).
-using DrawingValues = std::array<std::string, dbase::drawing_field::count>;
-using ProjectValues = std::array<std::string, dbase::project_field::count>;
+using DrawingValues = std::array<std::string, db::drawing_field::count>;
+using ProjectValues = std::array<std::string, db::project_field::count>;
 
 class DrawingDatabase {
  public:

@@ -156,17 +156,17 @@ int run_import(const Words& words) {
 
   std::vector<ProjectValues> projects;
   if (!projects_path.empty() &&
-      !read_rows(projects_path, dbase::project_table_layout(), {dbase::project_field::name}, projects)) {
+      !read_rows(projects_path, db::project_table_layout(), {db::project_field::name}, projects)) {
     return exit_usage;
   }
   std::vector<DrawingValues> drawings;
   if (drawings_path != "-" &&
-      !read_rows(drawings_path, dbase::drawing_table_layout(),
-                 {dbase::drawing_field::drawing_name, dbase::drawing_field::project}, drawings)) {
+      !read_rows(drawings_path, db::drawing_table_layout(),
+                 {db::drawing_field::drawing_name, db::drawing_field::project}, drawings)) {
     return exit_usage;
   }
   for (DrawingValues& values : drawings) {
-    values[dbase::drawing_field::drawing_name] = upper(values[dbase::drawing_field::drawing_name]);
+    values[db::drawing_field::drawing_name] = upper(values[db::drawing_field::drawing_name]);
   }
 
   std::string error;

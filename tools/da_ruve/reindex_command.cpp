@@ -28,27 +28,27 @@ int run_reindex(const Words& words) {
   if (words.size() != 1 || words[0].empty() || words[0][0] == '-') return usage_error("reindex", "NAME expected");
   const std::string& name = words[0];
   dbase::TableLibrary library;
-  auto table_path = dbase::database_file(name, dbase::drawing_table_extension);
-  auto index_path = dbase::database_file(name, dbase::drawing_index_extension);
+  auto table_path = db::database_file(name, db::drawing_table_extension);
+  auto index_path = db::database_file(name, db::drawing_index_extension);
   auto drawings = library.open_table(table_path);
   if (drawings.status != Status::ok) {
     std::fprintf(stderr, "da-ruve reindex: %s: %s\n", table_path.c_str(), status_text(drawings.status).c_str());
     return exit_usage;
   }
   dbase::KeyExpression expression;
-  if (dbase::KeyExpression::compile(dbase::drawing_index_expression, drawings.table->fields(), expression) !=
+  if (dbase::KeyExpression::compile(db::drawing_index_expression, drawings.table->fields(), expression) !=
           Status::ok ||
-      expression.length() != dbase::drawing_key_length) {
+      expression.length() != db::drawing_key_length) {
     std::fprintf(stderr, "da-ruve reindex: %s has no PROJECT and DWGNAME character fields of 8\n", table_path.c_str());
     return exit_usage;
   }
   auto index = library.open_index(index_path);
-  bool usable = index.status == Status::ok && index.index->key_length() == dbase::drawing_key_length &&
+  bool usable = index.status == Status::ok && index.index->key_length() == db::drawing_key_length &&
                 index.index->key_type() == dbase::KeyType::character;
   if (!usable) {
     library.reset_status();
     index.index.reset();
-    index = library.create_index(index_path, dbase::drawing_index_spec());
+    index = library.create_index(index_path, db::drawing_index_spec());
     if (index.status != Status::ok) {
       std::fprintf(stderr, "da-ruve reindex: %s: %s\n", index_path.c_str(), status_text(index.status).c_str());
       return exit_usage;

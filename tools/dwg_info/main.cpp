@@ -4,7 +4,7 @@
 #include "tools/dwg_info/options.h"
 #include "tools/dwg_info/png_output.h"
 #include "tools/dwg_info/report.h"
-#include "view/display_module/dwg_reader.h"
+#include "view/display_module/dwg/dwg_reader.h"
 
 int main(int argc, char** argv) {
   using namespace tessary;

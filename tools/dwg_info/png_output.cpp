@@ -8,15 +8,15 @@
 #include "platform/dos_path.h"
 #include "shell/ui_toolkit/graphics/png_image.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
-#include "view/display_module/display_settings.h"
-#include "view/display_module/drawing_view.h"
-#include "view/display_module/font_library.h"
-#include "view/display_module/renderer.h"
+#include "view/display_module/drawing/display_settings.h"
+#include "view/display_module/drawing/drawing_view.h"
+#include "view/display_module/drawing/font_library.h"
+#include "view/display_module/drawing/renderer.h"
 
 namespace tessary::dwg_info {
 
 int run_png(const dwg::Drawing& drawing, const PngOptions& options) {
-  using namespace tessary::display_module;
+  using namespace tessary::drawing;
   std::optional<gfx::ScreenSurface> surface;
   try {
     surface.emplace(options.width_px, options.height_px);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "view/display_module/drawing_model.h"
+#include "view/display_module/dwg/drawing_model.h"
 
 namespace tessary::dwg_info {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "view/display_module/drawing_model.h"
+#include "view/display_module/dwg/drawing_model.h"
 
 namespace tessary::dwg_info {
 

@@ -3,8 +3,8 @@
 
 #include "tools/dwg_info/entity_summary.h"
 #include "tools/dwg_info/report.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/entity_names.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/entity_names.h"
 
 namespace tessary::dwg_info {
 namespace {

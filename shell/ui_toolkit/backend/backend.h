@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/ui_toolkit/event.h"
+#include "shell/ui_toolkit/event/event.h"
 #include "shell/ui_toolkit/graphics/mouse_cursor.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ui_toolkit/event.h"
+#include "shell/ui_toolkit/event/event.h"
 
 namespace tessary::tk {
 

@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 
-#include "shell/ui_toolkit/event.h"
+#include "shell/ui_toolkit/event/event.h"
 
 namespace tessary::tk {
 

@@ -13,7 +13,7 @@
 #include "db/table_library/key_expression.h"
 #include "db/table_library/ndx_check.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "db/table_library/test_directory.h"
 
@@ -39,23 +39,23 @@ class Concurrency : public ::testing::TestWithParam<StationMix> {};
 int insert_as_station(const std::filesystem::path& base, int station, bool mapped) {
   TableLibrary library;
   library.set_file_mapping(mapped);
-  auto table = library.open_table(database_file(base, drawing_table_extension));
-  auto index = library.open_index(database_file(base, drawing_index_extension));
+  auto table = library.open_table(db::database_file(base, db::drawing_table_extension));
+  auto index = library.open_index(db::database_file(base, db::drawing_index_extension));
   if (table.status != Status::ok || index.status != Status::ok) return 10;
   for (int i = 0; i < rows_per_station; ++i) {
     // Interleaved names so both stations write into the same leaves.
     std::string name = "D" + std::to_string((i * 7919) % rows_per_station * 2 + station);
     std::string project = "P" + std::to_string(i % 13);
     table.table->clear_write_buffer();
-    table.table->put_field(drawing_field::drawing_name, name);
-    table.table->put_field(drawing_field::project, project);
-    table.table->put_field(drawing_field::lookup_name, "station " + std::to_string(station));
-    table.table->put_field(drawing_field::hours, static_cast<double>(i));
+    table.table->put_field(db::drawing_field::drawing_name, name);
+    table.table->put_field(db::drawing_field::project, project);
+    table.table->put_field(db::drawing_field::lookup_name, "station " + std::to_string(station));
+    table.table->put_field(db::drawing_field::hours, static_cast<double>(i));
     WriteResult written = table.table->write_row(0, WriteMode::append);
     if (written.status != Status::ok) return 11;
-    if (index.index->add_key(drawing_key(project, name), written.record_number) != Status::ok) return 12;
+    if (index.index->add_key(db::drawing_key(project, name), written.record_number) != Status::ok) return 12;
     // Reads between writes, as a station browsing while another works.
-    if (i % 50 == 0 && index.index->find_key(drawing_key(project, name), written.record_number, FindMode::exact) != Status::ok) {
+    if (i % 50 == 0 && index.index->find_key(db::drawing_key(project, name), written.record_number, FindMode::exact) != Status::ok) {
       return 13;
     }
   }
@@ -67,7 +67,7 @@ TEST_P(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
   const auto base = directory / "SHARED";
   {
     TableLibrary library;
-    ASSERT_EQ(create_drawing_database(library, base), Status::ok);
+    ASSERT_EQ(db::create_drawing_database(library, base), Status::ok);
   }
   std::vector<pid_t> children;
   for (int station = 0; station < 2; ++station) {
@@ -84,17 +84,17 @@ TEST_P(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
   }
 
   TableLibrary library;
-  auto table = library.open_table(database_file(base, drawing_table_extension));
+  auto table = library.open_table(db::database_file(base, db::drawing_table_extension));
   ASSERT_EQ(table.status, Status::ok);
   ASSERT_EQ(table.table->record_count().count, 2 * rows_per_station);
-  auto size = std::filesystem::file_size(database_file(base, drawing_table_extension));
+  auto size = std::filesystem::file_size(db::database_file(base, db::drawing_table_extension));
   EXPECT_EQ(size, static_cast<std::uintmax_t>(32 * 15 + 33 + 2 * rows_per_station * table.table->record_length() + 1));
 
-  IndexCheckReport report = check_index_file(database_file(base, drawing_index_extension));
+  IndexCheckReport report = check_index_file(db::database_file(base, db::drawing_index_extension));
   ASSERT_TRUE(report.passed()) << report.faults.front();
   ASSERT_EQ(report.entries.size(), static_cast<std::size_t>(2 * rows_per_station));
   KeyExpression expression;
-  ASSERT_EQ(KeyExpression::compile(drawing_index_expression, table.table->fields(), expression), Status::ok);
+  ASSERT_EQ(KeyExpression::compile(db::drawing_index_expression, table.table->fields(), expression), Status::ok);
   std::set<std::uint32_t> records;
   for (const IndexEntryRecord& entry : report.entries) {
     ASSERT_EQ(table.table->read_row(static_cast<std::int32_t>(entry.record_number)), Status::ok);
@@ -111,11 +111,11 @@ int churn_as_station(const std::filesystem::path& path, int station, bool mapped
   auto index = library.open_index(path);
   if (index.status != Status::ok) return 10;
   for (int i = 0; i < 1500; ++i) {
-    std::string key = drawing_key("P" + std::to_string(i % 7), "D" + std::to_string(i * 7919 % 1500));
+    std::string key = db::drawing_key("P" + std::to_string(i % 7), "D" + std::to_string(i * 7919 % 1500));
     std::int32_t record = station * 10000 + i + 1;
     if (index.index->add_key(key, record) != Status::ok) return 11;
     if (i % 2 == 1) {
-      std::string earlier = drawing_key("P" + std::to_string((i - 1) % 7), "D" + std::to_string((i - 1) * 7919 % 1500));
+      std::string earlier = db::drawing_key("P" + std::to_string((i - 1) % 7), "D" + std::to_string((i - 1) * 7919 % 1500));
       if (index.index->remove_key(earlier, record - 1) != Status::ok) return 12;
     }
     if (i % 100 == 0) {
@@ -139,7 +139,7 @@ TEST_P(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
   const auto path = directory / "CHURN.NDX";
   {
     TableLibrary library;
-    ASSERT_EQ(library.create_index(path, drawing_index_spec()).status, Status::ok);
+    ASSERT_EQ(library.create_index(path, db::drawing_index_spec()).status, Status::ok);
   }
   std::vector<pid_t> children;
   for (int station = 0; station < 2; ++station) {

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 
 #include "db/table_library/dbf_table.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "db/table_library/test_directory.h"
 
@@ -47,7 +47,7 @@ TEST(Interop, PythonDbfReadsOurDrawingTableRowForRow) {
   if (!python_dbf_available()) GTEST_SKIP() << "python3-dbf is not installed (apt-get install python3-dbf)";
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, table] = library.create_table(directory / "DRAWINGS.DBF", drawing_table_layout());
+  auto [status, table] = library.create_table(directory / "DRAWINGS.DBF", db::drawing_table_layout());
   ASSERT_EQ(status, Status::ok);
   const std::vector<std::vector<std::string>> rows = {
       {"PS-101", "PUMPS", "General arrangement pump hall", "26", "40", "12", "General arrangement, plan", "Pump hall",
@@ -59,9 +59,9 @@ TEST(Interop, PythonDbfReadsOurDrawingTableRowForRow) {
   };
   for (const auto& row : rows) {
     table->clear_write_buffer();
-    for (int field = 0; field < drawing_field::count; ++field) {
+    for (int field = 0; field < db::drawing_field::count; ++field) {
       const std::string& value = row[static_cast<std::size_t>(field)];
-      Status put = (field >= drawing_field::hours && field <= drawing_field::seconds)
+      Status put = (field >= db::drawing_field::hours && field <= db::drawing_field::seconds)
                        ? table->put_field(field, std::stod(value))
                        : table->put_field(field, value);
       ASSERT_EQ(put, Status::ok);

@@ -9,7 +9,7 @@
 #include "db/table_library/file_bytes.h"
 #include "db/table_library/ndx_check.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "db/table_library/test_directory.h"
 
@@ -73,17 +73,17 @@ Bytes join(std::initializer_list<Bytes> pages) {
 std::string name_key(int number) {
   char name[16];
   std::snprintf(name, sizeof name, "N%02d", number);
-  return drawing_key("P", name);
+  return db::drawing_key("P", name);
 }
 
 TEST(IndexFile, NewIndexAndFirstEntriesAreByteExact) {
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, index] = library.create_index(directory / "B.NDX", drawing_index_spec());
+  auto [status, index] = library.create_index(directory / "B.NDX", db::drawing_index_spec());
   ASSERT_EQ(status, Status::ok);
   EXPECT_EQ(testing::read_file(directory / "B.NDX"), join({header_page(1, 2), leaf_page({})}));
-  ASSERT_EQ(index->add_key(drawing_key("DEPOT9", "E-6685"), 3), Status::ok);
-  ASSERT_EQ(index->add_key(drawing_key("BRIDGE22", "A-9318"), 9), Status::ok);
+  ASSERT_EQ(index->add_key(db::drawing_key("DEPOT9", "E-6685"), 3), Status::ok);
+  ASSERT_EQ(index->add_key(db::drawing_key("BRIDGE22", "A-9318"), 9), Status::ok);
   EXPECT_EQ(testing::read_file(directory / "B.NDX"),
             join({header_page(1, 2),
                   leaf_page({{"BRIDGE22A-9318  ", 9}, {"DEPOT9  E-6685  ", 3}})}));
@@ -92,7 +92,7 @@ TEST(IndexFile, NewIndexAndFirstEntriesAreByteExact) {
 TEST(IndexFile, RootSplitIsByteExact) {
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, index] = library.create_index(directory / "B.NDX", drawing_index_spec());
+  auto [status, index] = library.create_index(directory / "B.NDX", db::drawing_index_spec());
   for (int i = 0; i < 22; ++i) ASSERT_EQ(index->add_key(name_key(i), static_cast<std::int32_t>(i + 1)), Status::ok);
   std::vector<LeafEntry> left;
   std::vector<LeafEntry> right;
@@ -123,7 +123,7 @@ TEST(IndexFile, AddingInsideAForeignLeafWritesItAsDbaseLaysItOut) {
     page.resize(512, stale);
     return page;
   };
-  auto key = [](int number) { return drawing_key("P" + std::to_string(number), "N"); };
+  auto key = [](int number) { return db::drawing_key("P" + std::to_string(number), "N"); };
   testing::TestDirectory directory;
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "db/table_library/test_directory.h"
 
@@ -17,17 +17,17 @@ namespace {
 class FindTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto created = library_.create_index(directory_ / "F.NDX", drawing_index_spec());
+    auto created = library_.create_index(directory_ / "F.NDX", db::drawing_index_spec());
     ASSERT_EQ(created.status, Status::ok);
     index_ = std::move(created.index);
   }
 
   void fill() {
     // In index order: (BRIDGE A100, 1) (DEPOT B200, 2) (DEPOT B200, 5) (TUNNEL C300, 3)
-    ASSERT_EQ(index_->add_key(drawing_key("DEPOT", "B200"), 5), Status::ok);
-    ASSERT_EQ(index_->add_key(drawing_key("TUNNEL", "C300"), 3), Status::ok);
-    ASSERT_EQ(index_->add_key(drawing_key("BRIDGE", "A100"), 1), Status::ok);
-    ASSERT_EQ(index_->add_key(drawing_key("DEPOT", "B200"), 2), Status::ok);
+    ASSERT_EQ(index_->add_key(db::drawing_key("DEPOT", "B200"), 5), Status::ok);
+    ASSERT_EQ(index_->add_key(db::drawing_key("TUNNEL", "C300"), 3), Status::ok);
+    ASSERT_EQ(index_->add_key(db::drawing_key("BRIDGE", "A100"), 1), Status::ok);
+    ASSERT_EQ(index_->add_key(db::drawing_key("DEPOT", "B200"), 2), Status::ok);
   }
 
   testing::TestDirectory directory_;
@@ -41,7 +41,7 @@ TEST_F(FindTest, EmptyIndexAnswersIndexEmptyEverywhere) {
   EXPECT_EQ(index_->next_entry(), Status::index_empty);
   EXPECT_EQ(index_->previous_entry(), Status::index_empty);
   EXPECT_EQ(index_->find_key("DEPOT   ", 0, FindMode::prefix), Status::index_empty);
-  EXPECT_EQ(index_->find_key(drawing_key("DEPOT", "B200"), 2, FindMode::exact), Status::index_empty);
+  EXPECT_EQ(index_->find_key(db::drawing_key("DEPOT", "B200"), 2, FindMode::exact), Status::index_empty);
   EXPECT_EQ(library_.status(), Status::ok);  // none of these is a failure
 }
 
@@ -57,9 +57,9 @@ struct FindCase {
 
 TEST_F(FindTest, FindStatusesAndResultingPosition) {
   fill();
-  const std::string bridge = drawing_key("BRIDGE", "A100");
-  const std::string depot = drawing_key("DEPOT", "B200");
-  const std::string tunnel = drawing_key("TUNNEL", "C300");
+  const std::string bridge = db::drawing_key("BRIDGE", "A100");
+  const std::string depot = db::drawing_key("DEPOT", "B200");
+  const std::string tunnel = db::drawing_key("TUNNEL", "C300");
   const FindCase cases[] = {
       {"exact hit", depot, 5, FindMode::exact, Status::ok, depot, 5},
       {"exact hit, lower duplicate", depot, 2, FindMode::exact, Status::ok, depot, 2},
@@ -106,7 +106,7 @@ TEST_F(FindTest, StepsStopAtTheEndsWithBoundary) {
 
 TEST_F(FindTest, AfterRemovingTheCurrentEntryStepsGoToItsNeighbours) {
   fill();
-  const std::string depot = drawing_key("DEPOT", "B200");
+  const std::string depot = db::drawing_key("DEPOT", "B200");
   ASSERT_EQ(index_->find_key(depot, 2, FindMode::exact), Status::ok);
   ASSERT_EQ(index_->remove_key(depot, 2), Status::ok);
   EXPECT_EQ(index_->next_entry(), Status::ok);
@@ -123,7 +123,7 @@ TEST_F(FindTest, AfterRemovingTheCurrentEntryStepsGoToItsNeighbours) {
 
 TEST_F(FindTest, AddPositionsOnTheNewEntry) {
   fill();
-  ASSERT_EQ(index_->add_key(drawing_key("DEPOT", "B200"), 4), Status::ok);
+  ASSERT_EQ(index_->add_key(db::drawing_key("DEPOT", "B200"), 4), Status::ok);
   EXPECT_EQ(index_->record_number(), 4);
   EXPECT_EQ(index_->next_entry(), Status::ok);
   EXPECT_EQ(index_->record_number(), 5);
@@ -134,10 +134,10 @@ TEST_F(FindTest, AddPositionsOnTheNewEntry) {
 
 TEST_F(FindTest, FailuresStickUntilTheStatusWordIsReset) {
   fill();
-  EXPECT_EQ(index_->remove_key(drawing_key("NOPE", "X"), 7), Status::entry_missing);
+  EXPECT_EQ(index_->remove_key(db::drawing_key("NOPE", "X"), 7), Status::entry_missing);
   EXPECT_EQ(library_.status(), Status::entry_missing);
   EXPECT_EQ(index_->first_entry(), Status::entry_missing);
-  EXPECT_EQ(index_->add_key(drawing_key("NEW", "ONE"), 9), Status::entry_missing);
+  EXPECT_EQ(index_->add_key(db::drawing_key("NEW", "ONE"), 9), Status::entry_missing);
   library_.reset_status();
   EXPECT_EQ(index_->first_entry(), Status::boundary);
   EXPECT_EQ(index_->find_key(std::string(17, 'A'), 0, FindMode::prefix), Status::bad_key);
@@ -147,12 +147,12 @@ TEST_F(FindTest, FailuresStickUntilTheStatusWordIsReset) {
 TEST(UniqueIndex, RefusesASecondEntryWithTheSameKey) {
   testing::TestDirectory directory;
   TableLibrary library;
-  IndexSpec index_definition = drawing_index_spec();
+  IndexSpec index_definition = db::drawing_index_spec();
   index_definition.uniqueness = Uniqueness::unique;
   auto [status, index] = library.create_index(directory / "U.NDX", index_definition);
   ASSERT_EQ(status, Status::ok);
-  ASSERT_EQ(index->add_key(drawing_key("P", "A"), 1), Status::ok);
-  EXPECT_EQ(index->add_key(drawing_key("P", "A"), 2), Status::duplicate_key);
+  ASSERT_EQ(index->add_key(db::drawing_key("P", "A"), 1), Status::ok);
+  EXPECT_EQ(index->add_key(db::drawing_key("P", "A"), 2), Status::duplicate_key);
 }
 
 TEST(NumericIndex, KeysCompareAsNumbers) {

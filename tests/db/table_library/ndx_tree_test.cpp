@@ -12,7 +12,7 @@
 
 #include "db/table_library/ndx_check.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "db/table_library/test_directory.h"
 
@@ -25,7 +25,7 @@ using Model = std::set<Entry>;
 std::string random_key(std::mt19937& random, int distinct_projects, int distinct_names) {
   std::uniform_int_distribution<int> project(0, distinct_projects - 1);
   std::uniform_int_distribution<int> name(0, distinct_names - 1);
-  return drawing_key("P" + std::to_string(project(random)), "D" + std::to_string(name(random)));
+  return db::drawing_key("P" + std::to_string(project(random)), "D" + std::to_string(name(random)));
 }
 
 void expect_matches_model(Index& index, const Model& model, const std::filesystem::path& path) {
@@ -84,7 +84,7 @@ TEST_P(RandomTree, InsertsAndRemovalsKeepTheTreeWellFormed) {
   const TreeCase& test = GetParam();
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, index] = library.create_index(directory / "T.NDX", drawing_index_spec());
+  auto [status, index] = library.create_index(directory / "T.NDX", db::drawing_index_spec());
   ASSERT_EQ(status, Status::ok);
   std::mt19937 random(test.seed);
   Model model;
@@ -128,14 +128,14 @@ TEST(Tree, AscendingAndDescendingInsertsStayWellFormed) {
   for (bool ascending : {true, false}) {
     testing::TestDirectory directory;
     TableLibrary library;
-    auto [status, index] = library.create_index(directory / "A.NDX", drawing_index_spec());
+    auto [status, index] = library.create_index(directory / "A.NDX", db::drawing_index_spec());
     ASSERT_EQ(status, Status::ok);
     Model model;
     for (int i = 0; i < 2000; ++i) {
       int value = ascending ? i : 2000 - i;
       char name[16];
       std::snprintf(name, sizeof name, "D%05d", value);
-      std::string key = drawing_key("PROJ", name);
+      std::string key = db::drawing_key("PROJ", name);
       ASSERT_EQ(index->add_key(key, i + 1), Status::ok);
       model.emplace(key, i + 1);
     }
@@ -150,12 +150,12 @@ TEST(Tree, AscendingAndDescendingInsertsStayWellFormed) {
 TEST(Tree, FirstSplitGivesTwoLeavesOfElevenUnderANewRoot) {
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, index] = library.create_index(directory / "S.NDX", drawing_index_spec());
+  auto [status, index] = library.create_index(directory / "S.NDX", db::drawing_index_spec());
   ASSERT_EQ(status, Status::ok);
   for (int i = 0; i < 22; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "N%02d", i);
-    ASSERT_EQ(index->add_key(drawing_key("P", name), i + 1), Status::ok);
+    ASSERT_EQ(index->add_key(db::drawing_key("P", name), i + 1), Status::ok);
   }
   IndexCheckReport report = check_index_file(directory / "S.NDX");
   ASSERT_TRUE(report.passed());

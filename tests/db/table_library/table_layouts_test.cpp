@@ -9,7 +9,7 @@
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/file_bytes.h"
 #include "db/table_library/ndx_index.h"
-#include "db/table_library/table_layouts.h"
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "db/table_library/test_directory.h"
 
@@ -39,7 +39,7 @@ constexpr FieldType N = FieldType::numeric;
 TEST(TableLayouts, DrawingDatabaseFilesHaveTheirFields) {
   testing::TestDirectory directory;
   TableLibrary library;
-  ASSERT_EQ(create_drawing_database(library, directory / "OFFICE"), Status::ok);
+  ASSERT_EQ(db::create_drawing_database(library, directory / "OFFICE"), Status::ok);
   EXPECT_EQ(library.open_file_count(), 0);  // created and closed
 
   auto drawings = library.open_table(directory / "OFFICE.DDB");
@@ -71,7 +71,7 @@ TEST(TableLayouts, DrawingDatabaseFilesHaveTheirFields) {
 TEST(TableLayouts, TimeLogHasSixCharacterFields) {
   testing::TestDirectory directory;
   TableLibrary library;
-  ASSERT_EQ(create_time_log(library, directory / "OFFICE.TIM"), Status::ok);
+  ASSERT_EQ(db::create_time_log(library, directory / "OFFICE.TIM"), Status::ok);
   auto log = library.open_table(directory / "OFFICE.TIM");
   ASSERT_EQ(log.status, Status::ok);
   expect_fields(*log.table,
@@ -79,11 +79,11 @@ TEST(TableLayouts, TimeLogHasSixCharacterFields) {
 }
 
 TEST(TableLayouts, DrawingKeyIsProjectThenNameEachPaddedToEight) {
-  EXPECT_EQ(drawing_key("PUMPS", "PS-101"), "PUMPS   PS-101  ");
-  EXPECT_EQ(drawing_key("PUMPS   ", "PS-101  "), "PUMPS   PS-101  ");
-  EXPECT_EQ(drawing_key("LONGPROJECT", "LONGNAME1"), "LONGPROJLONGNAME");
-  EXPECT_EQ(drawing_key(std::string("AB\0CD", 5), ""), "AB              ");  // a text ends at its terminator
-  EXPECT_EQ(database_file("/srv/cad/TESSARY", drawing_index_extension), "/srv/cad/TESSARY.NDX");
+  EXPECT_EQ(db::drawing_key("PUMPS", "PS-101"), "PUMPS   PS-101  ");
+  EXPECT_EQ(db::drawing_key("PUMPS   ", "PS-101  "), "PUMPS   PS-101  ");
+  EXPECT_EQ(db::drawing_key("LONGPROJECT", "LONGNAME1"), "LONGPROJLONGNAME");
+  EXPECT_EQ(db::drawing_key(std::string("AB\0CD", 5), ""), "AB              ");  // a text ends at its terminator
+  EXPECT_EQ(db::database_file("/srv/cad/TESSARY", db::drawing_index_extension), "/srv/cad/TESSARY.NDX");
 }
 
 }  // namespace

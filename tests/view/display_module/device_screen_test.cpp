@@ -6,11 +6,11 @@
 
 #include "shell/ui_toolkit/graphics/palette.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
-#include "view/display_module/clipping.h"
-#include "view/display_module/colour_map.h"
-#include "view/display_module/screen_device.h"
+#include "view/display_module/drawing/clipping.h"
+#include "view/display_module/drawing/colour_map.h"
+#include "view/display_module/drawing/screen_device.h"
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 TEST(DeviceColours, AutocadColoursOnTheSixteenScreenColours) {
@@ -149,4 +149,4 @@ TEST(Clipping, SegmentsAndPolygonsAgainstABox) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "view/display_module/dwg_file_bytes.h"
+#include "view/display_module/dwg/dwg_file_bytes.h"
 
 namespace tessary::dwg {
 namespace {

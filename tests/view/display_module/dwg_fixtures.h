@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "view/display_module/drawing_builder.h"
-#include "view/display_module/drawing_model.h"
+#include "view/display_module/dwg/drawing_builder.h"
+#include "view/display_module/dwg/drawing_model.h"
 
 namespace tessary::dwg::testing {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/dwg_writer.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 namespace tessary::dwg {
 namespace {

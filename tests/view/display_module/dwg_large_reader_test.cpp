@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "view/display_module/drawing_builder.h"
-#include "view/display_module/dwg_layout.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/dwg_record_checksums.h"
-#include "view/display_module/dwg_warnings.h"
-#include "view/display_module/dwg_writer.h"
+#include "view/display_module/dwg/drawing_builder.h"
+#include "view/display_module/dwg/dwg_layout.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_record_checksums.h"
+#include "view/display_module/dwg/dwg_warnings.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 namespace tessary::dwg {
 namespace {

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "view/display_module/dwg_bytes.h"
+#include "view/display_module/dwg/dwg_bytes.h"
 #include "view/display_module/dwg_fixtures.h"
-#include "view/display_module/dwg_layout.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/dwg_warnings.h"
-#include "view/display_module/dwg_writer.h"
+#include "view/display_module/dwg/dwg_layout.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_warnings.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 namespace tessary::dwg {
 namespace {

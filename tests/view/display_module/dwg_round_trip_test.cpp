@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "view/display_module/dwg_fixtures.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/dwg_writer.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 namespace tessary::dwg {
 namespace {

@@ -11,9 +11,9 @@
 #include <map>
 
 #include "view/display_module/dwg_dxf_oracle.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/dwg_writer.h"
-#include "view/display_module/entity_names.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_writer.h"
+#include "view/display_module/dwg/entity_names.h"
 
 namespace tessary::dwg {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "view/display_module/dwg_bytes.h"
+#include "view/display_module/dwg/dwg_bytes.h"
 #include "view/display_module/dwg_fixtures.h"
-#include "view/display_module/dwg_layout.h"
-#include "view/display_module/dwg_writer.h"
+#include "view/display_module/dwg/dwg_layout.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 namespace tessary::dwg {
 namespace {

@@ -8,12 +8,12 @@
 #include <variant>
 #include <vector>
 
-#include "view/display_module/font_library.h"
-#include "view/display_module/hershey_font.h"
-#include "view/display_module/shx_font.h"
-#include "view/display_module/text_layout.h"
+#include "view/display_module/drawing/font_library.h"
+#include "view/display_module/drawing/hershey_font.h"
+#include "view/display_module/drawing/shx_font.h"
+#include "view/display_module/drawing/text_layout.h"
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 TEST(FontText, SpecialCodes) {
@@ -331,4 +331,4 @@ TEST(FontLibrary, TrueFontsFromTheFontPathElseHershey) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing

@@ -1,8 +1,8 @@
 // Layer switching, listable entries and named views.
 #include <gtest/gtest.h>
 
-#include "view/display_module/drawing_builder.h"
-#include "view/display_module/drawing_tables.h"
+#include "view/display_module/dwg/drawing_builder.h"
+#include "view/display_module/dwg/drawing_tables.h"
 
 namespace tessary::dwg {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessary::display_module::testing {
+namespace tessary::drawing::testing {
 namespace {
 
 struct Group {
@@ -263,4 +263,4 @@ std::optional<DxfPlot> plot_dxf(const std::filesystem::path& path, RenderDevice&
   return plotter.plot;
 }
 
-}  // namespace tessary::display_module::testing
+}  // namespace tessary::drawing::testing

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "view/display_module/render_device.h"
-#include "view/display_module/render_geometry.h"
+#include "view/display_module/drawing/render_device.h"
+#include "view/display_module/drawing/render_geometry.h"
 
-namespace tessary::display_module::testing {
+namespace tessary::drawing::testing {
 
 struct DxfPlot {
   Bounds2 geometry;     // everything drawn
@@ -24,4 +24,4 @@ struct DxfPlot {
 // nullopt when the file cannot be read.
 std::optional<DxfPlot> plot_dxf(const std::filesystem::path& path, RenderDevice& device);
 
-}  // namespace tessary::display_module::testing
+}  // namespace tessary::drawing::testing

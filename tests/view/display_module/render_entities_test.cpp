@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "render_test_support.h"
-#include "view/display_module/drawing_builder.h"
-#include "view/display_module/renderer.h"
-#include "view/display_module/view_direction.h"
+#include "view/display_module/dwg/drawing_builder.h"
+#include "view/display_module/drawing/renderer.h"
+#include "view/display_module/drawing/view_direction.h"
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 using testing::test_block;
@@ -415,9 +415,9 @@ TEST(RenderPoints, PointModesGiveTheirMarks) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 TEST(RenderInserts, CopiesOutsideTheViewAreLeftOut) {
@@ -448,4 +448,4 @@ TEST(RenderInserts, CopiesOutsideTheViewAreLeftOut) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing

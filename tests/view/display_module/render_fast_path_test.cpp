@@ -10,14 +10,14 @@
 
 #include "shell/ui_toolkit/graphics/screen_surface.h"
 #include "tests/view/display_module/render_test_support.h"
-#include "view/display_module/colour_map.h"
-#include "view/display_module/display_settings.h"
-#include "view/display_module/font_library.h"
-#include "view/display_module/renderer.h"
-#include "view/display_module/screen_device.h"
-#include "view/display_module/view_direction.h"
+#include "view/display_module/drawing/colour_map.h"
+#include "view/display_module/drawing/display_settings.h"
+#include "view/display_module/drawing/font_library.h"
+#include "view/display_module/drawing/renderer.h"
+#include "view/display_module/drawing/screen_device.h"
+#include "view/display_module/drawing/view_direction.h"
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 using testing::add_circle;
@@ -241,4 +241,4 @@ TEST(ScreenDevice, RepeatedDotsAreSetAgainAfterTheSurfaceChanged) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing

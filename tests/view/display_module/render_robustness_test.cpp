@@ -9,11 +9,11 @@
 
 #include "render_test_support.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
-#include "view/display_module/renderer.h"
-#include "view/display_module/screen_device.h"
-#include "view/display_module/view_direction.h"
+#include "view/display_module/drawing/renderer.h"
+#include "view/display_module/drawing/screen_device.h"
+#include "view/display_module/drawing/view_direction.h"
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 using testing::test_block;
@@ -251,4 +251,4 @@ TEST(RenderRobustness, WildCoordinatesOnTheScreen) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing

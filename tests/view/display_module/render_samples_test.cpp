@@ -10,11 +10,11 @@
 #include "render_dxf_plotter.h"
 #include "shell/ui_toolkit/graphics/png_image.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
-#include "view/display_module/drawing_view.h"
-#include "view/display_module/dwg_reader.h"
-#include "view/display_module/screen_device.h"
+#include "view/display_module/drawing/drawing_view.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/drawing/screen_device.h"
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 std::filesystem::path samples_directory() {
@@ -98,4 +98,4 @@ TEST(RenderSamples, EverySampleLooksLikeItsDxfTwin) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing

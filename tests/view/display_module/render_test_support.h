@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "view/display_module/drawing_model.h"
-#include "view/display_module/render_device.h"
+#include "view/display_module/dwg/drawing_model.h"
+#include "view/display_module/drawing/render_device.h"
 
-namespace tessary::display_module::testing {
+namespace tessary::drawing::testing {
 
 struct RecordedLine {
   int colour = 0;
@@ -147,4 +147,4 @@ inline void add_face(dwg::EntityList& list, const std::array<dwg::Point3, 4>& co
   add_entity(list, dwg::EntityType::face3d, list.faces.size() - 1, p);
 }
 
-}  // namespace tessary::display_module::testing
+}  // namespace tessary::drawing::testing

@@ -11,12 +11,12 @@
 
 #include "render_test_support.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
-#include "view/display_module/drawing_builder.h"
-#include "view/display_module/drawing_view.h"
-#include "view/display_module/dwg_writer.h"
-#include "view/display_module/view_commands.h"
+#include "view/display_module/dwg/drawing_builder.h"
+#include "view/display_module/drawing/drawing_view.h"
+#include "view/display_module/dwg/dwg_writer.h"
+#include "view/display_module/drawing/view_commands.h"
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 using testing::add_circle;
@@ -171,9 +171,9 @@ TEST(ViewDrawingView, ExternalReferenceFileBesideTheDrawing) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 TEST(ViewCommands, CodesAndTheViewOperationsTheyStandFor) {
@@ -217,4 +217,4 @@ TEST(ViewCommands, CodesAndTheViewOperationsTheyStandFor) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing

@@ -1,4 +1,4 @@
-#include "view/display_module/view_state.h"
+#include "view/display_module/drawing/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "view/display_module/view_direction.h"
+#include "view/display_module/drawing/view_direction.h"
 
-namespace tessary::display_module {
+namespace tessary::drawing {
 namespace {
 
 StoredView header_view() {
@@ -155,4 +155,4 @@ TEST(ViewProjection, PlanAndIsometricDirections) {
 }
 
 }  // namespace
-}  // namespace tessary::display_module
+}  // namespace tessary::drawing

@@ -1,0 +1,74 @@
+// Reading runs of entity records (the entity section, block definitions)
+// into an EntityList, following JUMP records between sections.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "view/display_module/dwg/drawing_model.h"
+#include "view/display_module/dwg/dwg_header.h"
+
+namespace tessary::dwg {
+
+class RecordChecksums;
+
+struct SectionRange {
+  std::size_t start = 0;
+  std::size_t end = 0;  // first byte after the section
+  bool contains(std::size_t offset) const { return offset >= start && offset < end; }
+};
+
+struct EntitySections {
+  SectionRange entities;
+  SectionRange blocks;
+  SectionRange extras;
+};
+
+class EntityRunReader {
+ public:
+  // `parallel`: a large entity section may be decoded in parts on several
+  // threads (the result is the same).
+  EntityRunReader(std::span<const std::uint8_t> file, Version version, const EntitySections& sections,
+                  std::vector<std::string>& warnings, bool check_checksums = true, bool parallel = false)
+      : file_(file),
+        version_(version),
+        sections_(sections),
+        warnings_(warnings),
+        check_checksums_(check_checksums),
+        parallel_(parallel) {}
+
+  // Reads the entity section into `list`.
+  void read_entity_section(EntityList& list);
+
+  // Reads the block definition whose BLOCK entity is at `offset` (file
+  // offset in the block section) into `block`. Returns false when no BLOCK
+  // entity stands there.
+  bool read_block_definition(std::size_t offset, Block& block);
+
+ private:
+  enum class RunKind : std::uint8_t { entity_section, block_definition };
+  // Decodes an unbroken entity section in parts on several threads; false
+  // (and `list` untouched) where the section does not allow it.
+  bool read_entity_section_in_parts(EntityList& list);
+  // `checksums`, if given, checks the records of the entity section ahead
+  // of the run, which then starts at that section's start.
+  void read_run(std::size_t start, RunKind kind, EntityList& list, Block* block, RecordChecksums* checksums);
+
+  std::span<const std::uint8_t> file_;
+  Version version_;
+  EntitySections sections_;
+  std::vector<std::string>& warnings_;
+  bool check_checksums_ = true;
+  bool parallel_ = false;
+  // Bytes of records decoded so far. Block records may all point at one
+  // definition; this budget keeps such a file from costing more than a
+  // few readings of itself.
+  std::size_t consumed_ = 0;
+};
+
+// Decodes an entity address into a file offset, if it lands in a section.
+std::optional<std::size_t> resolve_address(std::uint32_t address, const EntitySections& sections);
+
+}  // namespace tessary::dwg
