@@ -63,10 +63,10 @@ inline constexpr int count = 6;
 inline constexpr std::string_view drawing_index_expression = "PROJECT+DWGNAME";
 inline constexpr int drawing_key_length = 16;
 
-std::span<const dbase::FieldSpec> drawing_table_layout();
-std::span<const dbase::FieldSpec> project_table_layout();
-std::span<const dbase::FieldSpec> time_log_layout();
-dbase::IndexSpec drawing_index_spec();
+std::span<const dbase::FieldDefinition> drawing_table_layout();
+std::span<const dbase::FieldDefinition> project_table_layout();
+std::span<const dbase::FieldDefinition> time_log_layout();
+dbase::IndexDefinition drawing_index_definition();
 
 // The 16-byte key of a drawing: each part cut or blank-padded to 8.
 std::string drawing_key(std::string_view project, std::string_view drawing_name);

@@ -87,11 +87,11 @@ Status decode_table_shape(std::span<const std::uint8_t> bytes, TableShape& shape
   return Status::ok;
 }
 
-Status check_field_specs(std::span<const FieldSpec> specs, TableShape& shape) {
+Status check_field_definitions(std::span<const FieldDefinition> definitions, TableShape& shape) {
   shape = TableShape{};
-  if (specs.empty() || specs.size() > 128) return Status::bad_field;
+  if (definitions.empty() || definitions.size() > 128) return Status::bad_field;
   int offset = 1;
-  for (const FieldSpec& definition : specs) {
+  for (const FieldDefinition& definition : definitions) {
     Field field;
     if (definition.name.empty() || definition.name.size() > 10) return Status::bad_field;
     for (char c : definition.name) {
@@ -132,7 +132,7 @@ Status check_field_specs(std::span<const FieldSpec> specs, TableShape& shape) {
   }
   if (offset > 4000) return Status::bad_field;
   shape.record_length = offset;
-  shape.header_length = table_header_size + descriptor_size * static_cast<int>(specs.size()) + 1;
+  shape.header_length = table_header_size + descriptor_size * static_cast<int>(definitions.size()) + 1;
   return Status::ok;
 }
 

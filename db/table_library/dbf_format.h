@@ -62,7 +62,7 @@ TableHeaderFields decode_file_header(std::span<const std::uint8_t, table_header_
 Status decode_table_shape(std::span<const std::uint8_t> bytes, TableShape& shape);
 
 // Checks and normalises (upper-case names) the fields of a new table.
-Status check_field_specs(std::span<const FieldSpec> specs, TableShape& shape);
+Status check_field_definitions(std::span<const FieldDefinition> definitions, TableShape& shape);
 
 // The whole header of a table with these fields: file header, descriptors
 // and terminator.

@@ -294,9 +294,9 @@ OpenedTable open_table_file(const std::shared_ptr<LibraryState>& state, const st
 }
 
 OpenedTable create_table_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path,
-                              std::span<const FieldSpec> fields) {
+                              std::span<const FieldDefinition> fields) {
   TableShape shape;
-  if (Status status = check_field_specs(fields, shape); status != Status::ok) return {status, nullptr};
+  if (Status status = check_field_definitions(fields, shape); status != Status::ok) return {status, nullptr};
   if (static_cast<int>(state->open_files.size()) >= state->open_file_limit) return {Status::too_many_files, nullptr};
   {
     FileDescriptor file = FileDescriptor::open(path, OpenMode::create);

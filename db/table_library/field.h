@@ -17,7 +17,7 @@ enum class FieldType : char {
 
 // What a caller passes to create a table: name (at most 10 characters, stored
 // upper case), type, width in bytes and decimal places (numeric only).
-struct FieldSpec {
+struct FieldDefinition {
   std::string name;
   FieldType type = FieldType::character;
   int width = 0;

@@ -54,7 +54,7 @@ void encode_index_header(const IndexHeader& header, std::span<std::uint8_t> page
   std::memcpy(&page[index_expression_offset], header.expression.data(), length);
 }
 
-Status check_index_spec(const IndexSpec& index_definition, IndexHeader& header) {
+Status check_index_definition(const IndexDefinition& index_definition, IndexHeader& header) {
   header = IndexHeader{};
   if (index_definition.key_length < 1 || index_definition.key_length > max_key_length) return Status::unusable_key;
   if (index_definition.key_type == KeyType::numeric && index_definition.key_length != 8) return Status::unusable_key;

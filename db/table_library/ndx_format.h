@@ -48,7 +48,7 @@ int keys_per_page_for(int entry_size);
 // for root or page count that do not fit the file.
 Status decode_index_header(std::span<const std::uint8_t> page, std::int64_t file_size, IndexHeader& header);
 void encode_index_header(const IndexHeader& header, std::span<std::uint8_t> page);
-Status check_index_spec(const IndexSpec& index_definition, IndexHeader& header);
+Status check_index_definition(const IndexDefinition& index_definition, IndexHeader& header);
 
 // One entry of a node page, decoded.
 struct NodeEntry {

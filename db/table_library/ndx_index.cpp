@@ -26,9 +26,9 @@ OpenedIndex open_index_file(const std::shared_ptr<LibraryState>& state, const st
 }
 
 OpenedIndex create_index_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path,
-                              const IndexSpec& index_definition) {
+                              const IndexDefinition& index_definition) {
   IndexHeader header;
-  if (Status status = check_index_spec(index_definition, header); status != Status::ok) return {status, nullptr};
+  if (Status status = check_index_definition(index_definition, header); status != Status::ok) return {status, nullptr};
   if (static_cast<int>(state->open_files.size()) >= state->open_file_limit) return {Status::too_many_files, nullptr};
   {
     FileDescriptor file = FileDescriptor::open(path, OpenMode::create);

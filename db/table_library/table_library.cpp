@@ -11,10 +11,10 @@ namespace tessary::dbase {
 // Implemented beside each format.
 OpenedTable open_table_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path);
 OpenedTable create_table_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path,
-                              std::span<const FieldSpec> fields);
+                              std::span<const FieldDefinition> fields);
 OpenedIndex open_index_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path);
 OpenedIndex create_index_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path,
-                              const IndexSpec& index_definition);
+                              const IndexDefinition& index_definition);
 
 Date LibraryState::current_date() const {
   if (today) return today();
@@ -41,7 +41,7 @@ OpenedTable TableLibrary::open_table(const std::filesystem::path& path) {
   return opened;
 }
 
-OpenedTable TableLibrary::create_table(const std::filesystem::path& path, std::span<const FieldSpec> fields) {
+OpenedTable TableLibrary::create_table(const std::filesystem::path& path, std::span<const FieldDefinition> fields) {
   if (state_->failed()) return {state_->status, nullptr};
   OpenedTable created = create_table_file(state_, path, fields);
   state_->record(created.status);
@@ -55,7 +55,7 @@ OpenedIndex TableLibrary::open_index(const std::filesystem::path& path) {
   return opened;
 }
 
-OpenedIndex TableLibrary::create_index(const std::filesystem::path& path, const IndexSpec& index_definition) {
+OpenedIndex TableLibrary::create_index(const std::filesystem::path& path, const IndexDefinition& index_definition) {
   if (state_->failed()) return {state_->status, nullptr};
   OpenedIndex created = create_index_file(state_, path, index_definition);
   state_->record(created.status);

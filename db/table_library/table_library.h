@@ -50,7 +50,7 @@ enum class Uniqueness : std::uint8_t {
 };
 
 // What a caller passes to create an index.
-struct IndexSpec {
+struct IndexDefinition {
   std::string expression;  // e.g. "PROJECT+DWGNAME", stored upper case
   int key_length = 0;      // 1..100 bytes; 8 for numeric keys
   KeyType key_type = KeyType::character;
@@ -82,11 +82,11 @@ class TableLibrary {
   OpenedTable open_table(const std::filesystem::path& path);
   // Creates (or replaces) an empty table with these fields and opens it.
   // Fails with bad_field for an unusable layout (name, width, count, length).
-  OpenedTable create_table(const std::filesystem::path& path, std::span<const FieldSpec> fields);
+  OpenedTable create_table(const std::filesystem::path& path, std::span<const FieldDefinition> fields);
 
   OpenedIndex open_index(const std::filesystem::path& path);
   // Creates (or replaces) an empty index and opens it.
-  OpenedIndex create_index(const std::filesystem::path& path, const IndexSpec& index_definition);
+  OpenedIndex create_index(const std::filesystem::path& path, const IndexDefinition& index_definition);
 
   // Closes every table and index still open (tables get their last-update
   // date); their handles stay valid objects that answer not_open.

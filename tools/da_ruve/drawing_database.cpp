@@ -14,7 +14,7 @@ std::string status_text(Status status) {
 namespace {
 
 // The table must have the layout's fields at their positions (names may differ).
-bool layout_matches(const dbase::Table& table, std::span<const dbase::FieldSpec> layout) {
+bool layout_matches(const dbase::Table& table, std::span<const dbase::FieldDefinition> layout) {
   if (table.field_count() != static_cast<int>(layout.size())) return false;
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const dbase::Field& field = table.fields()[i];

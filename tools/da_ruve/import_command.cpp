@@ -34,7 +34,7 @@ std::string upper(std::string text) {
 
 // Reads a CSV file into rows of values by table field position.
 template <std::size_t N>
-bool read_rows(const std::string& path, std::span<const dbase::FieldSpec> layout,
+bool read_rows(const std::string& path, std::span<const dbase::FieldDefinition> layout,
                std::initializer_list<int> required, std::vector<std::array<std::string, N>>& rows) {
   std::ifstream input(path, std::ios::binary);
   if (!input) {

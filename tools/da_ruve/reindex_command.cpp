@@ -48,7 +48,7 @@ int run_reindex(const Words& words) {
   if (!usable) {
     library.reset_status();
     index.index.reset();
-    index = library.create_index(index_path, db::drawing_index_spec());
+    index = library.create_index(index_path, db::drawing_index_definition());
     if (index.status != Status::ok) {
       std::fprintf(stderr, "da-ruve reindex: %s: %s\n", index_path.c_str(), status_text(index.status).c_str());
       return exit_usage;

@@ -139,7 +139,7 @@ TEST_P(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
   const auto path = directory / "CHURN.NDX";
   {
     TableLibrary library;
-    ASSERT_EQ(library.create_index(path, db::drawing_index_spec()).status, Status::ok);
+    ASSERT_EQ(library.create_index(path, db::drawing_index_definition()).status, Status::ok);
   }
   std::vector<pid_t> children;
   for (int station = 0; station < 2; ++station) {

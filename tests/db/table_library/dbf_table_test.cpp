@@ -17,7 +17,7 @@ namespace {
 
 using testing::Bytes;
 
-const std::vector<FieldSpec> small_layout = {
+const std::vector<FieldDefinition> small_layout = {
     {"name", FieldType::character, 5, 0},
     {"QTY", FieldType::numeric, 4, 0},
 };
@@ -195,7 +195,7 @@ TEST_F(TableTest, CloseAllClosesEveryHandleAndFreesTheBudget) {
 }
 
 TEST_F(TableTest, CreateRefusesUnusableLayouts) {
-  const std::vector<std::vector<FieldSpec>> layouts = {
+  const std::vector<std::vector<FieldDefinition>> layouts = {
       {},
       {{"TOOLONGNAME", FieldType::character, 5, 0}},
       {{"BAD NAME", FieldType::character, 5, 0}},

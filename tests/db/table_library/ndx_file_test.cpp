@@ -79,7 +79,7 @@ std::string name_key(int number) {
 TEST(IndexFile, NewIndexAndFirstEntriesAreByteExact) {
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, index] = library.create_index(directory / "B.NDX", db::drawing_index_spec());
+  auto [status, index] = library.create_index(directory / "B.NDX", db::drawing_index_definition());
   ASSERT_EQ(status, Status::ok);
   EXPECT_EQ(testing::read_file(directory / "B.NDX"), join({header_page(1, 2), leaf_page({})}));
   ASSERT_EQ(index->add_key(db::drawing_key("DEPOT9", "E-6685"), 3), Status::ok);
@@ -92,7 +92,7 @@ TEST(IndexFile, NewIndexAndFirstEntriesAreByteExact) {
 TEST(IndexFile, RootSplitIsByteExact) {
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, index] = library.create_index(directory / "B.NDX", db::drawing_index_spec());
+  auto [status, index] = library.create_index(directory / "B.NDX", db::drawing_index_definition());
   for (int i = 0; i < 22; ++i) ASSERT_EQ(index->add_key(name_key(i), static_cast<std::int32_t>(i + 1)), Status::ok);
   std::vector<LeafEntry> left;
   std::vector<LeafEntry> right;

@@ -17,7 +17,7 @@ namespace {
 class FindTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto created = library_.create_index(directory_ / "F.NDX", db::drawing_index_spec());
+    auto created = library_.create_index(directory_ / "F.NDX", db::drawing_index_definition());
     ASSERT_EQ(created.status, Status::ok);
     index_ = std::move(created.index);
   }
@@ -147,7 +147,7 @@ TEST_F(FindTest, FailuresStickUntilTheStatusWordIsReset) {
 TEST(UniqueIndex, RefusesASecondEntryWithTheSameKey) {
   testing::TestDirectory directory;
   TableLibrary library;
-  IndexSpec index_definition = db::drawing_index_spec();
+  IndexDefinition index_definition = db::drawing_index_definition();
   index_definition.uniqueness = Uniqueness::unique;
   auto [status, index] = library.create_index(directory / "U.NDX", index_definition);
   ASSERT_EQ(status, Status::ok);
@@ -159,7 +159,7 @@ TEST(NumericIndex, KeysCompareAsNumbers) {
   testing::TestDirectory directory;
   TableLibrary library;
   auto [status, index] =
-      library.create_index(directory / "N.NDX", IndexSpec{"QTY", 8, KeyType::numeric, Uniqueness::duplicates_allowed});
+      library.create_index(directory / "N.NDX", IndexDefinition{"QTY", 8, KeyType::numeric, Uniqueness::duplicates_allowed});
   ASSERT_EQ(status, Status::ok);
   auto key = [](double value) {
     std::string bytes(8, '\0');

@@ -84,7 +84,7 @@ TEST_P(RandomTree, InsertsAndRemovalsKeepTheTreeWellFormed) {
   const TreeCase& test = GetParam();
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, index] = library.create_index(directory / "T.NDX", db::drawing_index_spec());
+  auto [status, index] = library.create_index(directory / "T.NDX", db::drawing_index_definition());
   ASSERT_EQ(status, Status::ok);
   std::mt19937 random(test.seed);
   Model model;
@@ -128,7 +128,7 @@ TEST(Tree, AscendingAndDescendingInsertsStayWellFormed) {
   for (bool ascending : {true, false}) {
     testing::TestDirectory directory;
     TableLibrary library;
-    auto [status, index] = library.create_index(directory / "A.NDX", db::drawing_index_spec());
+    auto [status, index] = library.create_index(directory / "A.NDX", db::drawing_index_definition());
     ASSERT_EQ(status, Status::ok);
     Model model;
     for (int i = 0; i < 2000; ++i) {
@@ -150,7 +150,7 @@ TEST(Tree, AscendingAndDescendingInsertsStayWellFormed) {
 TEST(Tree, FirstSplitGivesTwoLeavesOfElevenUnderANewRoot) {
   testing::TestDirectory directory;
   TableLibrary library;
-  auto [status, index] = library.create_index(directory / "S.NDX", db::drawing_index_spec());
+  auto [status, index] = library.create_index(directory / "S.NDX", db::drawing_index_definition());
   ASSERT_EQ(status, Status::ok);
   for (int i = 0; i < 22; ++i) {
     char name[16];

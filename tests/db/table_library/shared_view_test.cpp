@@ -25,7 +25,7 @@ void let_caches_expire() { std::this_thread::sleep_for(std::chrono::milliseconds
 TEST(SharedView, IndexChangesOfOneStationReachTheOther) {
   testing::TestDirectory directory;
   TableLibrary library;
-  auto created = library.create_index(directory / "S.NDX", db::drawing_index_spec());
+  auto created = library.create_index(directory / "S.NDX", db::drawing_index_definition());
   for (int i = 0; i < 100; ++i) {
     ASSERT_EQ(created.index->add_key(db::drawing_key("P", "D" + std::to_string(i * 2)), i + 1), Status::ok);
   }
