@@ -1,3 +1,4 @@
+#include "support/python_dbf.h"
 #include "db/check_in.h"
 
 #include <gtest/gtest.h>
@@ -249,30 +250,6 @@ TEST_F(CheckInTest, CheckOutIntoAMissingDirectoryFails) {
   EXPECT_EQ(rig.check_in.check_out("DAM     ", "D100    ", 1), -1);
 }
 
-bool python_dbf_available() {
-  return std::system("/usr/bin/python3 -c 'import dbf' > /dev/null 2>&1") == 0;
-}
-
-// Reads a table with python3-dbf, an independent dBASE reader (through a copy
-// named .dbf, the only extension it opens as given).
-std::string read_with_python_dbf(const std::filesystem::path& table) {
-  const std::filesystem::path copy = table.parent_path() / "timelog.dbf";
-  std::filesystem::copy_file(table, copy, std::filesystem::copy_options::overwrite_existing);
-  const std::filesystem::path output = table.parent_path() / "dbf.txt";
-  const std::string command =
-      "/usr/bin/python3 -c \"import dbf,sys\n"
-      "t=dbf.Table(sys.argv[1]); t.open()\n"
-      "print(';'.join(t.field_names))\n"
-      "for r in t: print('|'.join(str(v) for v in r))\n"
-      "\" '" + copy.string() + "' > '" + output.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream in(output);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(status, 0) << text.str();
-  return text.str();
-}
-
 TEST_F(CheckInTest, MissingTimeLogIsCreatedWithItsSixFields) {
   check_out(3, 2 * 3600 + 5 * 60 + 7);
   rig.note_dialog.result = NoteDialogResult::ok;
@@ -315,13 +292,17 @@ TEST_F(CheckInTest, MissingTimeLogIsCreatedWithItsSixFields) {
   EXPECT_EQ(again.table->record_count().count, 2);
   again.table->close();
 
-  if (!python_dbf_available()) GTEST_SKIP() << "python3-dbf is not installed";
-  const std::string independent = read_with_python_dbf(office.file(".TIM"));
-  EXPECT_NE(independent.find("project;drawing;start;end;diff;notes"), std::string::npos)
-      << independent;
-  EXPECT_NE(independent.find("DAM     |D200    |Fri Jan 15 08:00:00 2027"), std::string::npos)
-      << independent;
-  EXPECT_NE(independent.find("|     2: 5: 7|new sheet"), std::string::npos) << independent;
+  if (!test_support::python_dbf_available()) GTEST_SKIP() << "python3-dbf is not installed";
+  EXPECT_EQ(test_support::python_dbf_field_names(office.file(".TIM")),
+            (std::vector<std::string>{"project", "drawing", "start", "end", "diff", "notes"}));
+  const std::vector<test_support::DbfRow> rows = test_support::read_with_python_dbf(office.file(".TIM"));
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[0].fields.size(), 6u);
+  EXPECT_EQ(rows[0].fields[0], "DAM     ");
+  EXPECT_EQ(rows[0].fields[1], "D200    ");
+  EXPECT_EQ(rows[0].fields[2], "Fri Jan 15 08:00:00 2027\n   ");
+  EXPECT_EQ(rows[0].fields[4], "     2: 5: 7");
+  EXPECT_EQ(rows[0].fields[5], pad_to_width("new sheet", 100));
 }
 
 TEST_F(CheckInTest, TimeLogThatCannotBeMadeIsAWarningAndTheStoreGoesOn) {

@@ -11,18 +11,12 @@
 namespace tessary::db::testing {
 
 TempOffice::TempOffice() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tessary-store-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
   platform::DriveMap map;
   map.set('C', directory_);
   paths_ = std::make_unique<platform::DosPaths>(map, directory_, 'C');
 }
 
-TempOffice::~TempOffice() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
-}
+TempOffice::~TempOffice() = default;
 
 std::filesystem::path TempOffice::file(std::string_view extension) const {
   return directory_ / ("OFFICE" + std::string(extension));

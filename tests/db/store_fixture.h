@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_directory.h"
 #include "db/check_in.h"
 #include "db/record_store.h"
 #include "db/store_ports.h"
@@ -122,7 +123,8 @@ class TempOffice {
   void create(const std::vector<DrawingRow>& drawings, const std::vector<ProjectRow>& projects);
 
  private:
-  std::filesystem::path directory_;
+  test_support::TempDirectory scratch_{"tessary-store"};
+  std::filesystem::path directory_ = scratch_.path();
   std::unique_ptr<platform::DosPaths> paths_;
 };
 

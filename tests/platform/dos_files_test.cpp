@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "platform/file_search.h"
-#include "platform/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::platform {
 namespace {
@@ -37,7 +37,7 @@ class DosFilesTest : public ::testing::Test {
     return names;
   }
 
-  testing::TempDirectory temp_;
+  test_support::TempDirectory temp_;
   DriveMap map_;
   DosPaths paths_{DriveMap{}};
 };

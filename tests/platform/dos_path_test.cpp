@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::platform {
 namespace {
@@ -49,7 +49,7 @@ class DosPathTest : public ::testing::Test {
     }
   }
 
-  testing::TempDirectory temp_;
+  test_support::TempDirectory temp_;
   DriveMap map_;
 };
 

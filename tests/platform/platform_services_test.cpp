@@ -12,7 +12,7 @@
 #include "platform/keyboard_buffer.h"
 #include "platform/plot_file_resident.h"
 #include "platform/process_memory.h"
-#include "platform/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::platform {
 namespace {
@@ -25,7 +25,7 @@ std::string read_file(const fs::path& file) {
 }
 
 TEST(DiskSpaceTest, InvalidDrivesReportFFFFSectorsPerCluster) {
-  testing::TempDirectory temp;
+  test_support::TempDirectory temp;
   DriveMap map;
   map.set('C', temp.path());
   const DosPaths paths(map, temp.path(), 'C');
@@ -83,7 +83,7 @@ TEST(KeyboardBufferTest, HoldsFifteenKeystrokes) {
 }
 
 TEST(KeyboardBufferTest, HandsOverTheCharactersThroughTheEnvironmentFile) {
-  testing::TempDirectory temp;
+  test_support::TempDirectory temp;
   const fs::path file = temp.write_file("keys.out", "stale keystrokes");
   KeyboardBuffer buffer;
   unsetenv(kKeysOutVariable);

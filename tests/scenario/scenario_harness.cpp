@@ -73,25 +73,12 @@ bool ScenarioResult::has_transcript_line(std::string_view line) const {
 }
 
 Scenario::Scenario() {
-  std::random_device random;
-  const auto base = std::filesystem::temp_directory_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = base / ("tessary-scenario-" + std::to_string(random()));
-    if (std::filesystem::create_directory(candidate)) {
-      directory_ = candidate;
-      break;
-    }
-  }
-  if (directory_.empty()) throw std::runtime_error("cannot make a scratch directory");
   if (const char* path = std::getenv("PATH")) environment_["PATH"] = path;
   environment_["HOME"] = directory_.string();
   environment_["TESSARY_DRIVES"] = "C=" + directory_.string();
 }
 
-Scenario::~Scenario() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
-}
+Scenario::~Scenario() = default;
 
 std::filesystem::path Scenario::program() {
   const char* binary_dir = std::getenv("TESSARY_BINARY_DIR");

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <filesystem>
+
+#include "support/temp_directory.h"
 #include <map>
 #include <optional>
 #include <string>
@@ -74,7 +76,8 @@ class Scenario {
   static bool contains_text(const std::vector<ScreenText>& texts, std::string_view text);
 
  private:
-  std::filesystem::path directory_;
+  test_support::TempDirectory scratch_{"tessary-scenario"};
+  std::filesystem::path directory_ = scratch_.path();
   std::map<std::string, std::string> environment_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/python_dbf.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/table_library.h"
 #include "scenario/scenario_harness.h"
@@ -32,43 +33,14 @@ inline constexpr char kProjects[] =
     "PROJECT,DRIVE,DESC1,DIR1\nBRIDGE7,C,Bridge 7,BRIDGE7\nDAM3,C,Dam 3,DAM3\n"
     "EMPTY1,D,Nothing yet,EMPTY\n";
 
-inline bool python_dbf_available() {
-  return std::system("/usr/bin/python3 -c 'import dbf' > /dev/null 2>&1") == 0;
-}
+using test_support::DbfRow;
+using test_support::python_dbf_available;
 
-// One row as python3-dbf reads it: deleted flag, then every field as text
-// (character fields at full width, numbers as whole numbers).
-struct DbfRow {
-  bool deleted = false;
-  std::vector<std::string> fields;
-};
-
-// Reads `relative` (a table in the scenario's directory) through a copy
-// named .dbf, the only extension python3-dbf opens as given.
-inline std::vector<DbfRow> read_with_python_dbf(const Scenario& scenario,
-                                                const std::string& relative) {
-  const std::filesystem::path copy = scenario.directory() / "read-back.dbf";
-  std::filesystem::copy_file(scenario.directory() / relative, copy,
-                             std::filesystem::copy_options::overwrite_existing);
-  const std::filesystem::path output = scenario.directory() / "read-back.txt";
-  const std::string command =
-      "/usr/bin/python3 -c \"import dbf,sys\n"
-      "t=dbf.Table(sys.argv[1]); t.open()\n"
-      "for r in t: print(('*' if dbf.is_deleted(r) else ' ')+'\\t'+'\\t'.join(str(v) for v in r))\n"
-      "\" '" + copy.string() + "' > '" + output.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream in(output);
-  std::vector<DbfRow> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    DbfRow row;
-    row.deleted = !line.empty() && line[0] == '*';
-    std::stringstream fields(line.size() > 2 ? line.substr(2) : std::string());
-    std::string field;
-    while (std::getline(fields, field, '\t')) row.fields.push_back(field);
-    rows.push_back(std::move(row));
-  }
-  EXPECT_EQ(status, 0) << "python3-dbf could not read " << relative;
+// `relative` (a table in the scenario's directory) as python3-dbf reads it.
+inline std::vector<DbfRow> read_with_python_dbf(const Scenario& scenario, const std::string& relative) {
+  bool ok = false;
+  std::vector<DbfRow> rows = test_support::read_with_python_dbf(scenario.directory() / relative, &ok);
+  EXPECT_TRUE(ok) << "python3-dbf could not read " << relative;
   return rows;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_directory.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
@@ -27,13 +28,9 @@ using dbase::Status;
 class DrawingTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("tessary-search-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(directory_);
+    directory_ = scratch_.path();
     base_ = directory_ / "OFFICE";
   }
-  void TearDown() override { fs::remove_all(directory_); }
 
   void write(int rows, const std::vector<int>& deleted_rows) {
     dbase::TableLibrary library;
@@ -96,6 +93,7 @@ class DrawingTableTest : public ::testing::Test {
     return visits;
   }
 
+  ::tessary::test_support::TempDirectory scratch_{"tessary-search"};
   fs::path directory_;
   fs::path base_;
 };

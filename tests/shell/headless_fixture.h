@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "shell/ui_toolkit/backend/headless_backend.h"
 #include "shell/ui_toolkit/backend/script.h"
 #include "shell/ui_toolkit/toolkit.h"
+#include "support/temp_directory.h"
 
 namespace tessary::shell::testing {
 
@@ -23,35 +23,21 @@ struct ProgramEnded {
   int code = 0;
 };
 
+// A scratch directory with small helpers to write and read its files.
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tessary-shell-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
+  const std::filesystem::path& path() const { return directory_.path(); }
+  void write(const std::string& name, const std::string& bytes) const { directory_.write_file(name, bytes); }
   std::string read(const std::string& name) const {
-    std::ifstream file(path_ / name, std::ios::binary);
+    std::ifstream file(path() / name, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
   }
-  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path() / name); }
 
  private:
-  std::filesystem::path path_;
+  test_support::TempDirectory directory_{"tessary-shell"};
 };
 
 inline platform::DosPaths drive_c_paths(const std::filesystem::path& directory) {

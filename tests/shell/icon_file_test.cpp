@@ -1,3 +1,4 @@
+#include "support/temp_directory.h"
 #include "shell/icon_file.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ TEST(IconFile, DamageIsReported) {
 }
 
 TEST(IconFile, DefaultIconFileIsReadable) {
-  const auto path = std::filesystem::temp_directory_path() / "tessary_icon_test.ICN";
+  const ::tessary::test_support::TempDirectory scratch("tessary-icon");
+  const auto path = scratch / "ACAD.ICN";
   ASSERT_TRUE(write_default_acad_icon(path));
   const IconFileResult result = read_first_icon(path);
   std::filesystem::remove(path);

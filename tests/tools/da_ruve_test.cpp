@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "support/temp_directory.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
@@ -35,13 +36,8 @@ class DaRuveTest : public ::testing::Test {
   void SetUp() override {
     program_ = fs::path(TESSARY_BINARY_DIR) / "bin" / "da-ruve";
     ASSERT_TRUE(fs::exists(program_)) << program_ << " is not built";
-    directory_ = fs::temp_directory_path() /
-                 ("tessary-da-ruve-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(::getpid()));
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
+    directory_ = scratch_.path();
   }
-  void TearDown() override { fs::remove_all(directory_); }
 
   static std::string read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,6 +63,7 @@ class DaRuveTest : public ::testing::Test {
   }
 
   fs::path program_;
+  ::tessary::test_support::TempDirectory scratch_{"tessary-da-ruve"};
   fs::path directory_;
 };
 

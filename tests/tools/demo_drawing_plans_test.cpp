@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "support/temp_directory.h"
 #include "tools/da_ruve/demo_drawing_plans.h"
 #include "view/display_module/dwg/drawing_tables.h"
 #include "view/display_module/dwg/dwg_reader.h"
@@ -29,8 +30,8 @@ void expect_block_references_resolve(const Drawing& drawing, const EntityList& l
 }
 
 TEST(DemoDrawings, EachIsWrittenAndReadBackUnchanged) {
-  const fs::path directory = fs::temp_directory_path() / ("dwg_demo_" + std::to_string(::getpid()));
-  fs::create_directories(directory);
+  const ::tessary::test_support::TempDirectory scratch("tessary-demo-drawings");
+  const fs::path& directory = scratch.path();
   std::set<std::string_view> names;
   for (const DemoDrawingInfo& info : demo_drawings()) {
     SCOPED_TRACE(std::string(info.file_name));

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_directory.h"
+#include "support/shared_samples.h"
 #include "tools/da_ruve/demo_drawing_plans.h"
 #include "view/display_module/dwg/dwg_reader.h"
 
@@ -38,13 +40,7 @@ class DwgInfoTest : public ::testing::Test {
   void SetUp() override {
     program_ = fs::path(TESSARY_BINARY_DIR) / "bin" / "dwg-info";
     if (!fs::exists(program_)) GTEST_SKIP() << program_ << " is not built";
-    directory_ = fs::temp_directory_path() / ("tessary-dwg-info-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-  }
-  void TearDown() override {
-    if (!directory_.empty()) fs::remove_all(directory_);
+    directory_ = scratch_.path();
   }
 
   Outcome run(const std::string& arguments) {
@@ -68,13 +64,9 @@ class DwgInfoTest : public ::testing::Test {
   }
 
   fs::path program_;
+  ::tessary::test_support::TempDirectory scratch_{"tessary-dwg-info"};
   fs::path directory_;
 };
-
-fs::path samples_directory() {
-  const char* source = std::getenv("TESSARY_SOURCE_DIR");
-  return fs::path(source ? source : TESSARY_SOURCE_DIR) / ".." / "shared" / "samples" / "dwg";
-}
 
 TEST_F(DwgInfoTest, ListsVersionHeaderTablesAndCounts) {
   const fs::path path = demo(dwg::DemoDrawing::floor_plan, "FLOORPLN.DWG");
@@ -183,9 +175,9 @@ TEST_F(DwgInfoTest, PngEitherWritesTheFileOrSaysItCannot) {
 }
 
 TEST_F(DwgInfoTest, RunsOnEverySampleAndListsItsTables) {
-  if (!fs::is_directory(samples_directory())) GTEST_SKIP() << "no sample drawings at " << samples_directory();
+  TESSARY_SKIP_WITHOUT_SAMPLES();
   int listed = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+  for (const auto& entry : fs::recursive_directory_iterator(::tessary::test_support::shared_samples_directory())) {
     std::string extension = entry.path().extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension != ".dwg") continue;

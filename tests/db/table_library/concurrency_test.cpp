@@ -15,7 +15,7 @@
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -63,7 +63,7 @@ int insert_as_station(const std::filesystem::path& base, int station, bool mappe
 }
 
 TEST_P(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   const auto base = directory / "SHARED";
   {
     TableLibrary library;
@@ -135,7 +135,7 @@ int churn_as_station(const std::filesystem::path& path, int station, bool mapped
 }
 
 TEST_P(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   const auto path = directory / "CHURN.NDX";
   {
     TableLibrary library;

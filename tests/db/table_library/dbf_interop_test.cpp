@@ -14,29 +14,15 @@
 #include "db/table_library/dbf_table.h"
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/python_dbf.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
 
-std::string script() { return std::string(TESSARY_SOURCE_DIR) + "/tests/db/table_library/dbf_interop.py"; }
-
-// Runs the script; the exit status and standard output.
-int run_script(const std::string& arguments, std::string& output) {
-  std::string command = "/usr/bin/python3 '" + script() + "' " + arguments + " 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  std::array<char, 4096> buffer {};
-  output.clear();
-  while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) output += buffer.data();
-  int status = pclose(pipe.release());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool python_dbf_available() {
-  std::string ignored;
-  return run_script("probe", ignored) == 0;
-}
+using test_support::python_dbf_available;
+using test_support::read_with_python_dbf;
+using test_support::run_dbf_interop;
 
 std::string rtrim(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
@@ -45,7 +31,7 @@ std::string rtrim(std::string_view text) {
 
 TEST(Interop, PythonDbfReadsOurDrawingTableRowForRow) {
   if (!python_dbf_available()) GTEST_SKIP() << "python3-dbf is not installed (apt-get install python3-dbf)";
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   auto [status, table] = library.create_table(directory / "DRAWINGS.DBF", db::drawing_table_layout());
   ASSERT_EQ(status, Status::ok);
@@ -71,24 +57,25 @@ TEST(Interop, PythonDbfReadsOurDrawingTableRowForRow) {
   ASSERT_EQ(table->mark_deleted(3), Status::ok);
   ASSERT_EQ(table->close(), Status::ok);
 
-  std::string output;
-  ASSERT_EQ(run_script("read '" + (directory / "DRAWINGS.DBF").string() + "'", output), 0);
-  std::istringstream lines(output);
-  std::string line;
+  bool read = false;
+  const std::vector<test_support::DbfRow> read_back = read_with_python_dbf(directory / "DRAWINGS.DBF", &read);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read_back.size(), rows.size());
   for (std::size_t record = 0; record < rows.size(); ++record) {
-    ASSERT_TRUE(std::getline(lines, line)) << "row " << record + 1 << " missing";
-    std::string expected = record == 2 ? "D" : "L";
-    for (const std::string& value : rows[record]) expected += "\t" + rtrim(value);
-    EXPECT_EQ(line, expected);
+    SCOPED_TRACE("row " + std::to_string(record + 1));
+    EXPECT_EQ(read_back[record].deleted, record == 2);
+    ASSERT_EQ(read_back[record].fields.size(), rows[record].size());
+    for (std::size_t field = 0; field < rows[record].size(); ++field) {
+      EXPECT_EQ(rtrim(read_back[record].fields[field]), rtrim(rows[record][field]));
+    }
   }
-  EXPECT_FALSE(std::getline(lines, line)) << "extra row: " << line;
 }
 
 TEST(Interop, WeReadATableThatPythonDbfWrote) {
   if (!python_dbf_available()) GTEST_SKIP() << "python3-dbf is not installed (apt-get install python3-dbf)";
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   std::string output;
-  ASSERT_EQ(run_script("write '" + (directory / "PARTS.DBF").string() + "'", output), 0);
+  ASSERT_EQ(run_dbf_interop("write " + test_support::quoted_path(directory / "PARTS.DBF"), output), 0);
   TableLibrary library;
   auto [status, table] = library.open_table(directory / "PARTS.DBF");
   ASSERT_EQ(status, Status::ok);
@@ -132,9 +119,9 @@ TEST(Interop, WeReadATableThatPythonDbfWrote) {
   ASSERT_EQ(table->put_field(3, "19990909"), Status::ok);
   ASSERT_EQ(table->write_row(0, WriteMode::append).record_number, 5);
   table->close();
-  ASSERT_EQ(run_script("read '" + (directory / "PARTS.DBF").string() + "'", output), 0);
-  EXPECT_NE(output.find("L\tRivet\t40\t0.10\t19990909\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("D\tGone\t1\t1.00\t-\n"), std::string::npos) << output;
+  ASSERT_EQ(run_dbf_interop("read " + test_support::quoted_path(directory / "PARTS.DBF"), output), 0);
+  EXPECT_NE(output.find("L\tRivet     \t40\t0.10\t19990909\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("D\tGone      \t1\t1.00\t-\n"), std::string::npos) << output;
 }
 
 }  // namespace

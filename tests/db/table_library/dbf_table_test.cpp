@@ -10,7 +10,7 @@
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/file_bytes.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -61,7 +61,7 @@ class TableTest : public ::testing::Test {
     ASSERT_EQ(table.write_row(0, WriteMode::append).status, Status::ok);
   }
 
-  testing::TestDirectory directory_;
+  test_support::TempDirectory directory_;
   TableLibrary library_;
   Date today_{2026, 12, 22};
 };

@@ -11,7 +11,7 @@
 #include "db/table_library/ndx_check.h"
 #include "db/table_library/ndx_index.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -68,7 +68,7 @@ void exercise_table(const fs::path& path) {
 
 TEST(FuzzRegressions, EveryKeptInputEndsWithAStatus) {
   ASSERT_TRUE(fs::is_directory(regressions()));
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   int files = 0;
   for (const auto& entry : fs::directory_iterator(regressions())) {
     SCOPED_TRACE(entry.path().filename().string());

@@ -11,7 +11,7 @@
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -77,7 +77,7 @@ std::string name_key(int number) {
 }
 
 TEST(IndexFile, NewIndexAndFirstEntriesAreByteExact) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   auto [status, index] = library.create_index(directory / "B.NDX", db::drawing_index_definition());
   ASSERT_EQ(status, Status::ok);
@@ -90,7 +90,7 @@ TEST(IndexFile, NewIndexAndFirstEntriesAreByteExact) {
 }
 
 TEST(IndexFile, RootSplitIsByteExact) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   auto [status, index] = library.create_index(directory / "B.NDX", db::drawing_index_definition());
   for (int i = 0; i < 22; ++i) ASSERT_EQ(index->add_key(name_key(i), static_cast<std::int32_t>(i + 1)), Status::ok);
@@ -124,7 +124,7 @@ TEST(IndexFile, AddingInsideAForeignLeafWritesItAsDbaseLaysItOut) {
     return page;
   };
   auto key = [](int number) { return db::drawing_key("P" + std::to_string(number), "N"); };
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     Bytes header = header_page(1, 2);
@@ -146,7 +146,7 @@ TEST(IndexFile, AddingInsideAForeignLeafWritesItAsDbaseLaysItOut) {
 
 TEST(IndexFile, ReadsAnIndexWithTwentyKeysPerPage) {
   // 64-bit builds of another library write 20 keys per page: take the header's.
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   Bytes header = header_page(1, 2);
   header[14] = 20;
   testing::write_file(directory / "T.NDX", join({header, leaf_page({})}));
@@ -179,7 +179,7 @@ TEST(IndexFile, UnusableHeadersGiveAStatus) {
       {"root beyond the pages", 0, 2, Status::corrupt_index},
       {"more pages than the file", 4, 3, Status::corrupt_index},
   };
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
     Bytes file = join({header_page(1, 2), leaf_page({})});
@@ -215,7 +215,7 @@ TEST(IndexFile, DamagedPagesGiveCorruptIndexNotAnEndlessWalk) {
        join({header_page(1, 4), interior_page({{2, key}}, 3), leaf_page({{key, 1}}),
              interior_page({}, 2)})},
   };
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
     testing::write_file(directory / "D.NDX", damage.file);
@@ -241,7 +241,7 @@ TEST(IndexFile, SharedPagesCannotMakeAWalkEndless) {
   std::vector<std::pair<std::uint32_t, std::string>> children(21, {2, name_key(20)});
   std::vector<LeafEntry> entries;
   for (int i = 0; i < 21; ++i) entries.push_back({name_key(i), static_cast<std::uint32_t>(i + 1)});
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   testing::write_file(directory / "S.NDX", join({header_page(1, 3), interior_page(children, 2), leaf_page(entries)}));
   EXPECT_FALSE(check_index_file(directory / "S.NDX").passed());
   TableLibrary library;

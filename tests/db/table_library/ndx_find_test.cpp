@@ -9,7 +9,7 @@
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -30,7 +30,7 @@ class FindTest : public ::testing::Test {
     ASSERT_EQ(index_->add_key(db::drawing_key("DEPOT", "B200"), 2), Status::ok);
   }
 
-  testing::TestDirectory directory_;
+  test_support::TempDirectory directory_;
   TableLibrary library_;
   std::unique_ptr<Index> index_;
 };
@@ -145,7 +145,7 @@ TEST_F(FindTest, FailuresStickUntilTheStatusWordIsReset) {
 }
 
 TEST(UniqueIndex, RefusesASecondEntryWithTheSameKey) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   IndexDefinition index_definition = db::drawing_index_definition();
   index_definition.uniqueness = Uniqueness::unique;
@@ -156,7 +156,7 @@ TEST(UniqueIndex, RefusesASecondEntryWithTheSameKey) {
 }
 
 TEST(NumericIndex, KeysCompareAsNumbers) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   auto [status, index] =
       library.create_index(directory / "N.NDX", IndexDefinition{"QTY", 8, KeyType::numeric, Uniqueness::duplicates_allowed});

@@ -14,7 +14,7 @@
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -82,7 +82,7 @@ class RandomTree : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(RandomTree, InsertsAndRemovalsKeepTheTreeWellFormed) {
   const TreeCase& test = GetParam();
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   auto [status, index] = library.create_index(directory / "T.NDX", db::drawing_index_definition());
   ASSERT_EQ(status, Status::ok);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Tree, AscendingAndDescendingInsertsStayWellFormed) {
   for (bool ascending : {true, false}) {
-    testing::TestDirectory directory;
+    test_support::TempDirectory directory;
     TableLibrary library;
     auto [status, index] = library.create_index(directory / "A.NDX", db::drawing_index_definition());
     ASSERT_EQ(status, Status::ok);
@@ -148,7 +148,7 @@ TEST(Tree, AscendingAndDescendingInsertsStayWellFormed) {
 }
 
 TEST(Tree, FirstSplitGivesTwoLeavesOfElevenUnderANewRoot) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   auto [status, index] = library.create_index(directory / "S.NDX", db::drawing_index_definition());
   ASSERT_EQ(status, Status::ok);

@@ -15,7 +15,7 @@
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 void let_caches_expire() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
 TEST(SharedView, IndexChangesOfOneStationReachTheOther) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   auto created = library.create_index(directory / "S.NDX", db::drawing_index_definition());
   for (int i = 0; i < 100; ++i) {
@@ -55,7 +55,7 @@ TEST(SharedView, IndexChangesOfOneStationReachTheOther) {
 }
 
 TEST(SharedView, RowsAppendedAndChangedByOneStationReachTheOther) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   auto created = library.create_table(directory / "S.DBF", db::drawing_table_layout());
   auto append = [&](Table& table, const std::string& name) {
@@ -99,7 +99,7 @@ bool other_station_can_lock(const std::filesystem::path& path, LockRange range) 
 }
 
 TEST(SharedView, HeldLocksKeepOtherStationsOutUntilReleased) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   const auto base = directory / "BULK";
   TableLibrary library;
   ASSERT_EQ(db::create_drawing_database(library, base), Status::ok);

@@ -11,7 +11,7 @@
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -37,7 +37,7 @@ constexpr FieldType C = FieldType::character;
 constexpr FieldType N = FieldType::numeric;
 
 TEST(TableLayouts, DrawingDatabaseFilesHaveTheirFields) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   ASSERT_EQ(db::create_drawing_database(library, directory / "OFFICE"), Status::ok);
   EXPECT_EQ(library.open_file_count(), 0);  // created and closed
@@ -69,7 +69,7 @@ TEST(TableLayouts, DrawingDatabaseFilesHaveTheirFields) {
 }
 
 TEST(TableLayouts, TimeLogHasSixCharacterFields) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   TableLibrary library;
   ASSERT_EQ(db::create_time_log(library, directory / "OFFICE.TIM"), Status::ok);
   auto log = library.open_table(directory / "OFFICE.TIM");

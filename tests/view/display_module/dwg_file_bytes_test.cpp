@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/temp_directory.h"
 #include "view/display_module/dwg/dwg_file_bytes.h"
 
 namespace tessary::dwg {
@@ -18,21 +19,14 @@ namespace fs = std::filesystem;
 
 class FileBytesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = fs::temp_directory_path() / ("dwg_file_bytes_" + std::to_string(::getpid()));
-    fs::create_directories(directory_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
   fs::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path path = directory_ / name;
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
-  fs::path directory_;
+  ::tessary::test_support::TempDirectory scratch_{"tessary-dwg-file-bytes"};
+  fs::path directory_ = scratch_.path();
 };
 
 // Sizes around the point where several threads share the reading, and

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_directory.h"
 #include "view/display_module/dwg/dwg_bytes.h"
 #include "view/display_module/dwg_fixtures.h"
 #include "view/display_module/dwg/dwg_layout.h"
@@ -93,7 +94,8 @@ TEST(OpenDrawing, ReleaseElevenIsRefusedWhenNotAllowed) {
 }
 
 TEST(OpenDrawing, FileOnDiskReadsLikeMemory) {
-  const fs::path path = fs::temp_directory_path() / ("dwg_reader_test_" + std::to_string(::getpid()) + ".dwg");
+  const ::tessary::test_support::TempDirectory scratch("tessary-dwg-reader");
+  const fs::path path = scratch / "DRAWING.DWG";
   std::string error;
   ASSERT_TRUE(write_drawing_file(testing::every_feature_drawing(), path, error)) << error;
   const ReadResult result = read_drawing_file(path);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "support/shared_samples.h"
 #include "view/display_module/dwg_dxf_oracle.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dwg_writer.h"
@@ -20,15 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DxfEntity;
-
-fs::path samples_directory() {
-  const char* source = std::getenv("TESSARY_SOURCE_DIR");
-  return fs::path(source ? source : TESSARY_SOURCE_DIR) / ".." / "shared" / "samples" / "dwg";
-}
-
-#define SKIP_WITHOUT_SAMPLES()                                                                    \
-  if (!fs::is_directory(samples_directory()))                                                     \
-  GTEST_SKIP() << "no sample drawings at " << samples_directory() << " (../shared is not beside the project)"
 
 constexpr double radians_to_degrees = 180.0 / 3.14159265358979323846;
 
@@ -191,8 +183,8 @@ struct Twin {
 
 std::vector<Twin> twins() {
   std::vector<Twin> out;
-  if (!fs::is_directory(samples_directory())) return out;
-  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+  if (!fs::is_directory(::tessary::test_support::shared_samples_directory())) return out;
+  for (const auto& entry : fs::recursive_directory_iterator(::tessary::test_support::shared_samples_directory())) {
     if (entry.path().extension() != ".dwg") continue;
     fs::path dxf = entry.path();
     dxf.replace_extension(".dxf");
@@ -203,7 +195,7 @@ std::vector<Twin> twins() {
 }
 
 TEST(SampleDrawings, EntitiesAgreeWithTheirDxfTwins) {
-  SKIP_WITHOUT_SAMPLES();
+  TESSARY_SKIP_WITHOUT_SAMPLES();
   int compared = 0;
   for (const Twin& twin : twins()) {
     const ReadResult result = read_drawing_file(twin.dwg);
@@ -234,9 +226,9 @@ TEST(SampleDrawings, EntitiesAgreeWithTheirDxfTwins) {
 }
 
 TEST(SampleDrawings, EverySupportedDrawingReadsWithoutDamage) {
-  SKIP_WITHOUT_SAMPLES();
+  TESSARY_SKIP_WITHOUT_SAMPLES();
   int read = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+  for (const auto& entry : fs::recursive_directory_iterator(::tessary::test_support::shared_samples_directory())) {
     std::string extension = entry.path().extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension != ".dwg") continue;
@@ -258,9 +250,9 @@ TEST(SampleDrawings, EverySupportedDrawingReadsWithoutDamage) {
 // Every real drawing, written as a Release 11 file, reads back to the same
 // model: the writer holds everything the reader takes from any version.
 TEST(SampleDrawings, EverySampleSurvivesWritingAsReleaseEleven) {
-  SKIP_WITHOUT_SAMPLES();
+  TESSARY_SKIP_WITHOUT_SAMPLES();
   int written = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+  for (const auto& entry : fs::recursive_directory_iterator(::tessary::test_support::shared_samples_directory())) {
     const ReadResult original = read_drawing_file(entry.path());
     if (!original.ok()) continue;
     SCOPED_TRACE(entry.path().string());
@@ -287,8 +279,8 @@ TEST(SampleDrawings, EverySampleSurvivesWritingAsReleaseEleven) {
 // No AC1002 drawing exists to test with; its layout is that of AC1003, so
 // an AC1003 drawing relabelled AC1002 must read the same.
 TEST(SampleDrawings, ReleaseTwoPointFiveReadsLikeTwoPointSix) {
-  SKIP_WITHOUT_SAMPLES();
-  const fs::path path = samples_directory() / "r2.6" / "entities.dwg";
+  TESSARY_SKIP_WITHOUT_SAMPLES();
+  const fs::path path = ::tessary::test_support::shared_samples_directory() / "r2.6" / "entities.dwg";
   std::ifstream file(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 6u);
@@ -304,8 +296,8 @@ TEST(SampleDrawings, ReleaseTwoPointFiveReadsLikeTwoPointSix) {
 }
 
 TEST(SampleDrawings, JumpsIntoTheExtraSectionAreFollowed) {
-  SKIP_WITHOUT_SAMPLES();
-  const ReadResult result = read_drawing_file(samples_directory() / "r9" / "entities.dwg");
+  TESSARY_SKIP_WITHOUT_SAMPLES();
+  const ReadResult result = read_drawing_file(::tessary::test_support::shared_samples_directory() / "r9" / "entities.dwg");
   ASSERT_TRUE(result.ok());
   const auto counts = count_entities_by_type(result.drawing->entities);
   EXPECT_EQ(counts.at("POLYLINE"), 2u);

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/temp_directory.h"
 #include "view/display_module/drawing/font_library.h"
 #include "view/display_module/drawing/hershey_font.h"
 #include "view/display_module/drawing/shx_font.h"
@@ -303,8 +304,8 @@ TEST(FontShx, BigFontTwoByteCodes) {
 }
 
 TEST(FontLibrary, TrueFontsFromTheFontPathElseHershey) {
-  const std::filesystem::path directory = std::filesystem::temp_directory_path() / "tessary-font-library-test";
-  std::filesystem::create_directories(directory);
+  const ::tessary::test_support::TempDirectory scratch("tessary-font-library");
+  const std::filesystem::path& directory = scratch.path();
   const auto file = shapes_file({{0, shape_record("mine", {4, 1, 0, 0})}, {'A', shape_record("A", {1, 0x44, 0})}});
   {
     std::ofstream out(directory / "MYFONT.SHX", std::ios::binary);

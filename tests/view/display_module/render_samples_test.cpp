@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shared_samples.h"
 #include "render_dxf_plotter.h"
 #include "shell/ui_toolkit/graphics/png_image.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
@@ -16,12 +17,6 @@
 
 namespace tessary::drawing {
 namespace {
-
-std::filesystem::path samples_directory() {
-  const char* source = std::getenv("TESSARY_SOURCE_DIR");
-  return std::filesystem::path(source != nullptr ? source : TESSARY_SOURCE_DIR) / ".." / "shared" /
-         "samples" / "dwg";
-}
 
 std::filesystem::path picture_directory() {
   const char* binary = std::getenv("TESSARY_BINARY_DIR");
@@ -51,7 +46,7 @@ double covered_share(const gfx::ScreenSurface& expected, const gfx::ScreenSurfac
 }
 
 TEST(RenderSamples, EverySampleLooksLikeItsDxfTwin) {
-  const std::filesystem::path samples = samples_directory();
+  const std::filesystem::path samples = ::tessary::test_support::shared_samples_directory();
   if (!std::filesystem::exists(samples)) GTEST_SKIP() << "no sample drawings at " << samples;
   const std::vector<std::string> names = {"r2.6/entities", "r2.6/dim",          "r9/entities",
                                           "r10/entities",  "r10/tmp_line",      "r11/entities-2d",

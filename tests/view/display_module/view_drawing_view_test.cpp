@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_directory.h"
 #include "render_test_support.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
 #include "view/display_module/dwg/drawing_builder.h"
@@ -139,9 +140,8 @@ TEST(ViewDrawingView, ViewPointOfACube) {
 }
 
 TEST(ViewDrawingView, ExternalReferenceFileBesideTheDrawing) {
-  const std::filesystem::path directory = std::filesystem::temp_directory_path() / "tessary-xref-test";
-  std::filesystem::remove_all(directory);
-  std::filesystem::create_directories(directory);
+  const ::tessary::test_support::TempDirectory scratch("tessary-xref");
+  const std::filesystem::path& directory = scratch.path();
   dwg::Drawing site = dwg::new_drawing();
   dwg::EntityListBuilder builder(site.entities);
   builder.line({0, 0, 0}, {10, 0, 0});

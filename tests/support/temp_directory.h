@@ -1,31 +1,35 @@
-// A fresh directory under the system's temporary folder, removed with its
-// contents when the fixture object goes.
+// A fresh directory of its own under the system's temporary folder, made
+// with a unique name (tests run in parallel, several in one process too) and
+// removed with everything in it when the object goes.
 #pragma once
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
-namespace tessary::platform::testing {
+namespace tessary::test_support {
 
 class TempDirectory {
  public:
-  TempDirectory() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tessary-platform-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
+  // `prefix` names what the directory is for, to tell leftovers apart.
+  explicit TempDirectory(const std::string& prefix = "tessary") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+    path_ = pattern;
   }
   ~TempDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
   }
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
   // Creates `relative` (and its directories) holding `contents`.
   std::filesystem::path write_file(const std::string& relative, const std::string& contents = "x") const {
@@ -44,4 +48,4 @@ class TempDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace tessary::platform::testing
+}  // namespace tessary::test_support
