@@ -243,6 +243,21 @@ int Form::activate(int index) {
   return -1;
 }
 
+int Form::handle_pressable_key(const Event& event) {
+  const bool button = controls_[focus_].kind == ControlKind::button;
+  if (event.is_character(' ') || (button && event.is_key(Key::enter))) return activate(focus_);
+  if (event.is_key(Key::right) || event.is_key(Key::down) || event.is_key(Key::enter)) {
+    move_focus(1);
+    return -1;
+  }
+  if (event.is_key(Key::left) || event.is_key(Key::up)) {
+    move_focus(-1);
+    return -1;
+  }
+  const int index = control_for_hot_key(hot_key_of(event));
+  return index >= 0 ? activate(index) : -1;
+}
+
 int Form::run(Input& input) {
   if (!can_focus(focus_)) {
     focus_ = -1;
@@ -259,9 +274,8 @@ int Form::run(Input& input) {
       const int index = control_at(event.position);
       if (index < 0 || !can_focus(index)) continue;
       FormControl& control = controls_[index];
-      if (control.kind == ControlKind::button) return index;
-      if (control.kind == ControlKind::check_box) {
-        activate(index);
+      if (control.kind == ControlKind::button || control.kind == ControlKind::check_box) {
+        if (const int ended = activate(index); ended >= 0) return ended;
         continue;
       }
       const int old = focus_;
@@ -321,27 +335,8 @@ int Form::run(Input& input) {
         }
         break;
       case ControlKind::button:
-        if (event.is_key(Key::enter) || event.is_character(' ')) return focus_;
-        if (event.is_key(Key::right) || event.is_key(Key::down)) {
-          move_focus(1);
-        } else if (event.is_key(Key::left) || event.is_key(Key::up)) {
-          move_focus(-1);
-        } else if (const int index = control_for_hot_key(hot_key_of(event)); index >= 0) {
-          const int ended = activate(index);
-          if (ended >= 0) return ended;
-        }
-        break;
       case ControlKind::check_box:
-        if (event.is_character(' ')) {
-          activate(focus_);
-        } else if (event.is_key(Key::enter) || event.is_key(Key::down) || event.is_key(Key::right)) {
-          move_focus(1);
-        } else if (event.is_key(Key::up) || event.is_key(Key::left)) {
-          move_focus(-1);
-        } else if (const int index = control_for_hot_key(hot_key_of(event)); index >= 0) {
-          const int ended = activate(index);
-          if (ended >= 0) return ended;
-        }
+        if (const int ended = handle_pressable_key(event); ended >= 0) return ended;
         break;
       case ControlKind::choice:
         if (event.is_character(' ') || event.is_key(Key::right)) {

@@ -114,6 +114,10 @@ class Form : public Box {
   // Enter on or a click of control `index`: its index when it ends the
   // form, else -1.
   int activate(int index);
+  // A key on the focused button or check box: Space presses it (Enter too on
+  // a button), the arrows and Enter move the focus, a hot key activates its
+  // control. The index of the control that ends the form, or -1.
+  int handle_pressable_key(const Event& event);
 
   std::vector<FormControl> controls_;
   std::vector<FixedText> texts_;
