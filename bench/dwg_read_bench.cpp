@@ -1,6 +1,6 @@
-// Reading a drawing of 500,000 entities, against reading its bytes. The
-// reader works on several threads for a file this large, so both are timed
-// by the wall clock.
+// Reading a generated drawing of 500,000 entities (about 29 MB, far past any
+// real drawing), against reading its bytes from the file: the guard on the
+// reader's one path, reported as the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

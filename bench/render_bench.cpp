@@ -1,7 +1,7 @@
 // Drawing a large drawing: the extents view of a generated 500,000-entity
 // drawing into 640 x 480 and 1920 x 1080, beside reading the same drawing
-// from its DWG bytes (the renderer should be faster than the reader); also
-// drawn on one thread (last argument 0), as the plain walk.
+// from its DWG bytes: the guard on the renderer's one walk, reported as the
+// ratio of the draw to the read.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -117,8 +117,6 @@ void BM_ReadLargeDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLargeDrawing)->Unit(benchmark::kMillisecond);
 
-// range(2): entities per thread (0: one thread, as the renderer's default
-// otherwise).
 void BM_RenderExtents(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
@@ -126,9 +124,7 @@ void BM_RenderExtents(benchmark::State& state) {
   FontLibrary fonts;
   DisplaySettings settings;
   tessary::gfx::ScreenSurface surface(width, height);
-  RenderLimits limits;
-  if (state.range(2) >= 0) limits.entities_per_thread = static_cast<std::size_t>(state.range(2));
-  DrawingView view(drawing, fonts, settings, nullptr, width, height, limits);
+  DrawingView view(drawing, fonts, settings, nullptr, width, height);
   view.extents();
   for (auto _ : state) {
     const RenderResult result = view.draw(surface, surface.bounds());
@@ -138,10 +134,8 @@ void BM_RenderExtents(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntities));
 }
 BENCHMARK(BM_RenderExtents)
-    ->Args({640, 480, -1})
-    ->Args({1920, 1080, -1})
-    ->Args({640, 480, 0})
-    ->Args({1920, 1080, 0})
+    ->Args({640, 480})
+    ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

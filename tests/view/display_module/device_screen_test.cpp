@@ -114,6 +114,36 @@ TEST(ScreenDevice, FilledQuadrilateralCoversItsArea) {
   EXPECT_EQ(surface.pixel(20, 80), 10);
 }
 
+// The screen device passes over a dot it has just set; the surface changed
+// under it in between (cleared, drawn on) must not make it skip one.
+TEST(ScreenDevice, RepeatedDotsAreSetAgainAfterTheSurfaceChanged) {
+  gfx::ScreenSurface surface(20, 20);
+  ScreenDevice device(surface, surface.bounds());
+  device.set_view_extent({0, 0, 20, 20});
+  const int red = screen_colour_for(1, surface.background_colour());
+  device.select_colour(1);
+  const Vector2 dot{5.5, 5.5};
+  device.line(dot, dot);
+  const int x = 5;
+  const int y = 20 - 1 - 5;
+  ASSERT_EQ(surface.pixel(x, y), red);
+
+  surface.clear_rect(surface.bounds());
+  device.line(dot, dot);
+  EXPECT_EQ(surface.pixel(x, y), red) << "after a clear";
+
+  surface.set_pen_colour(red == 2 ? 3 : 2);
+  surface.set_pixel(x, y);
+  device.line(dot, dot);
+  EXPECT_EQ(surface.pixel(x, y), red) << "after another colour was set there";
+
+  device.select_colour(3);
+  device.line(dot, dot);
+  device.select_colour(1);
+  device.line(dot, dot);
+  EXPECT_EQ(surface.pixel(x, y), red) << "after the pen went to another colour and back";
+}
+
 TEST(Clipping, SegmentsAndPolygonsAgainstABox) {
   const Bounds2 box{0, 0, 10, 10};
   struct Case {

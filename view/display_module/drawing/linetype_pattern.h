@@ -11,6 +11,9 @@
 
 namespace tessary::drawing {
 
+// The most dashes one path is cut into; a finer pattern draws continuous.
+inline constexpr std::size_t most_dashes_per_path = 20000;
+
 class DashPattern {
  public:
   // `dashes` as the LTYPE table stores them, every length multiplied by
@@ -29,7 +32,7 @@ class DashPattern {
   // drawn continuous instead, as a pattern too fine to see would be.
   void apply(std::span<const Vector3> points, bool closed,
              const std::function<void(Vector3, Vector3)>& segment,
-             std::size_t most_pieces = 20000) const;
+             std::size_t most_pieces = most_dashes_per_path) const;
 
  private:
   std::vector<double> elements_;

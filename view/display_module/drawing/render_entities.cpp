@@ -62,11 +62,7 @@ double RenderPass::stretch_of(const Affine3& to_view) const {
 void RenderPass::set_colour(int colour) {
   if (colour == current_colour_) return;
   current_colour_ = colour;
-  if (screen_ != nullptr) {
-    screen_->select_colour(colour);
-  } else {
-    device_->select_colour(colour);
-  }
+  device_->select_colour(colour);
 }
 
 bool RenderPass::spend_output(std::size_t count) {
@@ -80,7 +76,7 @@ bool RenderPass::spend_output(std::size_t count) {
 
 void RenderPass::segment(Vector3 from, Vector3 to, const Affine3& to_view) {
   if (!spend_output(1)) return;
-  emit_line(to_view.apply_xy(from), to_view.apply_xy(to));
+  device_->line(to_view.apply_xy(from), to_view.apply_xy(to));
 }
 
 void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
@@ -96,47 +92,30 @@ void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine
     // continuous.
     const std::size_t left = limits_.output_budget - std::min(limits_.output_budget, result_.outputs);
     style.pattern->apply(points, closed, [&](Vector3 a, Vector3 b) { segment(a, b, to_view); },
-                         std::min<std::size_t>(20000, left));
+                         std::min(most_dashes_per_path, left));
     return;
   }
   if (!spend_output(points.size())) return;
-  if (screen_ != nullptr) {
-    ScreenDevice& screen = *screen_;
-    join_path(points, closed, to_view, [&](Vector2 p) { return screen.pixel_for(p); },
-              [&](Vector2 from, gfx::Point a, Vector2 to, gfx::Point b) { screen.line_between(from, a, to, b); });
-  } else {
-    RenderDevice& device = *device_;
-    join_path(points, closed, to_view, [](Vector2) { return 0; },
-              [&](Vector2 from, int, Vector2 to, int) { device.line(from, to); });
-  }
-}
-
-template <typename Project, typename Join>
-void RenderPass::join_path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
-                           Project project, Join join) const {
   // Each point is mapped once, then the segments joined. Points closer
   // than half a device step to the last one drawn to are passed over (the
   // device could not show them apart), all but the path's end.
+  RenderDevice& device = *device_;
   const double near = 0.5 * step_;
   const Vector2 first = to_view.apply_xy(points[0]);
-  const auto first_on_device = project(first);
   Vector2 previous = first;
-  auto previous_on_device = first_on_device;
   bool drawn = false;
   const std::size_t last = points.size() - 1;
   for (std::size_t i = 1; i <= last; ++i) {
     const Vector2 next = to_view.apply_xy(points[i]);
     if (i != last && std::abs(next.x - previous.x) < near && std::abs(next.y - previous.y) < near) continue;
-    const auto next_on_device = project(next);
-    join(previous, previous_on_device, next, next_on_device);
+    device.line(previous, next);
     previous = next;
-    previous_on_device = next_on_device;
     drawn = true;
   }
   if (closed && points.size() > 2) {
-    join(previous, previous_on_device, first, first_on_device);
+    device.line(previous, first);
   } else if (!drawn) {
-    join(first, first_on_device, first, first_on_device);
+    device.line(first, first);
   }
 }
 

@@ -73,7 +73,6 @@ RenderPass::RenderPass(const dwg::Drawing& drawing, FontLibrary& fonts,
       external_references_(external_references),
       limits_(limits),
       device_(&device),
-      screen_(dynamic_cast<ScreenDevice*>(&device)),
       extent_(extent.normalised()),
       step_(device.drawing_units_per_step()),
       block_boxes_(block_boxes) {}
@@ -92,7 +91,6 @@ void RenderPass::draw_space(bool paper_space, const Affine3& to_view) {
   BlockContext context;
   context.drawing = &drawing_;
   context.to_view = to_view;
-  if (draw_list_in_parts(drawing_.entities, context, paper_space)) return;
   draw_list(drawing_.entities, context, paper_space);
 }
 
@@ -128,9 +126,7 @@ void RenderPass::draw_viewports(const Affine3& paper_to_view) {
         projection.as_affine() * Affine3::translation(to_vector(viewport.view_target) * -1.0);
     ClippingDevice clipped(*device_, box);
     RenderDevice* saved = device_;
-    ScreenDevice* saved_screen = screen_;
     device_ = &clipped;
-    screen_ = nullptr;
     viewport_frozen_ = &viewport.frozen_layers;
     BlockContext model;
     model.drawing = &drawing_;
@@ -138,18 +134,12 @@ void RenderPass::draw_viewports(const Affine3& paper_to_view) {
     draw_list(list, model, false);
     viewport_frozen_ = nullptr;
     device_ = saved;
-    screen_ = saved_screen;
   }
 }
 
 void RenderPass::draw_list(const dwg::EntityList& list, const BlockContext& context,
                            std::optional<bool> paper_space) {
-  draw_list_part(list, context, paper_space, 0, list.entities.size());
-}
-
-void RenderPass::draw_list_part(const dwg::EntityList& list, const BlockContext& context,
-                                std::optional<bool> paper_space, std::size_t begin, std::size_t end) {
-  for (std::size_t position = begin; position < end; ++position) {
+  for (std::size_t position = 0; position < list.entities.size(); ++position) {
     if (result_.budget_exhausted) return;
     const dwg::Entity& entity = list.entities[position];
     if (paper_space && entity.paper_space() != *paper_space) continue;

@@ -17,7 +17,6 @@
 #include "view/display_module/drawing/linetype_pattern.h"
 #include "view/display_module/drawing/render_device.h"
 #include "view/display_module/drawing/renderer.h"
-#include "view/display_module/drawing/screen_device.h"
 #include "view/display_module/drawing/text_layout.h"
 
 namespace tessary::drawing {
@@ -76,14 +75,6 @@ class RenderPass {
   // The walk.
   void draw_list(const dwg::EntityList& list, const BlockContext& context,
                  std::optional<bool> paper_space);
-  // The entities from `begin` up to `end` of the list.
-  void draw_list_part(const dwg::EntityList& list, const BlockContext& context,
-                      std::optional<bool> paper_space, std::size_t begin, std::size_t end);
-  // A large list of plain entities onto the screen: its parts drawn on
-  // threads of their own, each onto a surface of its own, laid over the
-  // screen in order. False (nothing drawn) when the list does not qualify
-  // or the parts would not give exactly what one walk gives.
-  bool draw_list_in_parts(const dwg::EntityList& list, const BlockContext& context, bool paper_space);
   bool draw_entity(const dwg::EntityList& list, std::size_t position, const BlockContext& context);
   std::optional<EntityStyle> resolve(const dwg::Entity& entity, const BlockContext& context);
   const dwg::Layer* layer_of(const LayerReference& layer) const;
@@ -106,12 +97,6 @@ class RenderPass {
   void set_colour(int colour);
   void path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
             const EntityStyle& style);
-  // The segments of a path of two or more points: `project` takes a view
-  // plane point to what the device makes of it, `join` draws a segment
-  // given both.
-  template <typename Project, typename Join>
-  void join_path(std::span<const Vector3> points, bool closed, const Affine3& to_view, Project project,
-                 Join join) const;
   // The path, and with a non-zero `offset` (thickness along the extrusion)
   // its copy moved by it and the edges joining the two.
   void extruded_path(std::span<const Vector3> points, bool closed, Vector3 offset,
@@ -150,16 +135,6 @@ class RenderPass {
   ExternalReferences* external_references_;
   RenderLimits limits_;
   RenderDevice* device_;
-  // The device when it is the screen: called directly rather than through
-  // the interface, the same calls made faster.
-  ScreenDevice* screen_ = nullptr;
-  void emit_line(Vector2 from, Vector2 to) {
-    if (screen_ != nullptr) {
-      screen_->line(from, to);
-    } else {
-      device_->line(from, to);
-    }
-  }
   ViewExtent extent_;
   // The device's step, fixed for the draw (a clipping device passes its
   // target's on).

@@ -61,10 +61,6 @@ struct RenderLimits {
   // Segments and areas given to the device in one pass, dashes included, so
   // that hostile curves, patterns or texts cannot keep a draw going.
   std::size_t output_budget = 200'000'000;
-  // A space of plain entities (no inserts, dimensions or shapes) is drawn
-  // onto the screen in parts on up to four threads when each part gets at
-  // least this many entities; 0 draws on one thread.
-  std::size_t entities_per_thread = 100'000;
 };
 
 struct RenderResult {

@@ -14,7 +14,7 @@
 //
 // A shape's bytes are its name (NUL-terminated) and its definition bytes up to
 // a 0 byte. Shape 0 of a text font holds "above" (the capital height in
-// vector units), "below" and the modes. Specification bytes: 1 pen down, 2
+// vector units), "below" and the modes. Definition bytes: 1 pen down, 2
 // pen up, 3 n divide lengths by n, 4 n multiply by n, 5 push, 6 pop
 // position, 7 subshape (a byte, or two in big and Unicode fonts), 8 dx dy,
 // 9 (dx dy)* 0 0, 10 radius octants (octant arc), 11 five bytes (fractional

@@ -264,6 +264,17 @@ enum class EntityType : std::uint8_t {
   viewport = 24,
 };
 
+// The record types that become entities of the model, in type-number order.
+// The others only frame them (BLOCK and ENDBLK round a block definition,
+// VERTEX and SEQEND in a POLYLINE's or INSERT's sequence).
+inline constexpr std::array<EntityType, 16> entity_types{
+    EntityType::line,   EntityType::point,  EntityType::circle,    EntityType::shape,
+    EntityType::text,   EntityType::arc,    EntityType::trace,     EntityType::solid,
+    EntityType::insert, EntityType::attribute_definition,          EntityType::attribute,
+    EntityType::polyline, EntityType::line3d, EntityType::face3d,  EntityType::dimension,
+    EntityType::viewport,
+};
+
 // Bits of `Entity::marks`.
 inline constexpr std::uint8_t entity_mark_deleted = 0x01;
 inline constexpr std::uint8_t entity_mark_paper_space = 0x02;

@@ -12,9 +12,7 @@
 #include "view/display_module/dwg/dwg_entity_text.h"
 #include "view/display_module/dwg/dwg_extended_data.h"
 #include "view/display_module/dwg/dwg_layout.h"
-#include "view/display_module/dwg/dwg_record_checksums.h"
 #include "view/display_module/dwg/dwg_warnings.h"
-#include "view/display_module/dwg/model_memory.h"
 
 namespace tessary::dwg {
 namespace {
@@ -156,29 +154,19 @@ std::optional<std::size_t> resolve_address(std::uint32_t address, const EntitySe
 
 void EntityRunReader::read_entity_section(EntityList& list) {
   const SectionRange& section = sections_.entities;
-  if (parallel_ && read_entity_section_in_parts(list)) return;
-  if (version_ == Version::ac1009 && check_checksums_ && section.end - section.start >= checksum_thread_least_bytes) {
-    RecordChecksums checksums(file_.subspan(section.start, section.end - section.start));
-    reserve_for_counts(count_records(file_, section), section.end - section.start, list);
-    const PageFiller pages(large_storage(list));
-    read_run(section.start, RunKind::entity_section, list, nullptr, checksums.running() ? &checksums : nullptr);
-    return;
-  }
   reserve_for_counts(count_records(file_, section), section.end - section.start, list);
-  const PageFiller pages(large_storage(list));
-  read_run(section.start, RunKind::entity_section, list, nullptr, nullptr);
+  read_run(section.start, RunKind::entity_section, list, nullptr);
 }
 
 bool EntityRunReader::read_block_definition(std::size_t offset, Block& block) {
   if (!sections_.blocks.contains(offset) || offset + 4 > sections_.blocks.end) return false;
   if ((file_[offset] & 0x7F) != static_cast<std::uint8_t>(EntityType::block)) return false;
   block.defined = true;
-  read_run(offset, RunKind::block_definition, block.entities, &block, nullptr);
+  read_run(offset, RunKind::block_definition, block.entities, &block);
   return true;
 }
 
-void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list, Block* block,
-                               RecordChecksums* checksums) {
+void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list, Block* block) {
   auto warn = [&](std::string text) { add_warning(warnings_, std::move(text)); };
   auto section_of = [&](std::size_t offset) -> const SectionRange* {
     for (const SectionRange* range : {&sections_.entities, &sections_.blocks, &sections_.extras})
@@ -194,9 +182,6 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
   const SectionRange* section = section_of(position);
   bool block_opened = false;
   const std::size_t crc_size = version_ == Version::ac1009 ? 2 : 0;
-  // Whether the run is still on the helper's walk: from the section start,
-  // record after record, no JUMP taken.
-  bool on_checked_walk = checksums != nullptr;
 
   while (section != nullptr && position < section->end) {
     if (section->end - position < 4) {
@@ -217,13 +202,9 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
     const auto record = file_.subspan(position, length);
     const std::size_t next = position + length;
     if (crc_size != 0 && check_checksums_) {
-      auto answer = RecordChecksums::Answer::unknown;
-      if (on_checked_walk) answer = checksums->record_at(position - sections_.entities.start);
-      if (answer == RecordChecksums::Answer::unknown) {
-        const std::uint16_t stored = static_cast<std::uint16_t>(record[length - 2] | (record[length - 1] << 8));
-        if (dwg_crc(record.first(length - 2)) != stored) answer = RecordChecksums::Answer::fails;
-      }
-      if (answer == RecordChecksums::Answer::fails) warn("entity record at " + std::to_string(position) + " fails its checksum");
+      const std::uint16_t stored = static_cast<std::uint16_t>(record[length - 2] | (record[length - 1] << 8));
+      if (dwg_crc(record.first(length - 2)) != stored)
+        warn("entity record at " + std::to_string(position) + " fails its checksum");
     }
     if (raw_type & 0x80) {  // deleted
       position = next;
@@ -240,7 +221,6 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
       }
       position = *target;
       section = section_of(position);
-      on_checked_walk = false;
       continue;
     }
 

@@ -12,8 +12,6 @@
 
 namespace tessary::dwg {
 
-class RecordChecksums;
-
 struct SectionRange {
   std::size_t start = 0;
   std::size_t end = 0;  // first byte after the section
@@ -28,18 +26,14 @@ struct EntitySections {
 
 class EntityRunReader {
  public:
-  // `parallel`: a large entity section may be decoded in parts on several
-  // threads (the result is the same).
+  // `check_checksums`: each AC1009 record's checksum is checked as the
+  // record is reached, and a failing one is reported (the record is kept).
   EntityRunReader(std::span<const std::uint8_t> file, Version version, const EntitySections& sections,
-                  std::vector<std::string>& warnings, bool check_checksums = true, bool parallel = false)
-      : file_(file),
-        version_(version),
-        sections_(sections),
-        warnings_(warnings),
-        check_checksums_(check_checksums),
-        parallel_(parallel) {}
+                  std::vector<std::string>& warnings, bool check_checksums = true)
+      : file_(file), version_(version), sections_(sections), warnings_(warnings), check_checksums_(check_checksums) {}
 
-  // Reads the entity section into `list`.
+  // Reads the entity section into `list`, its vectors sized first from a
+  // count of the records by type.
   void read_entity_section(EntityList& list);
 
   // Reads the block definition whose BLOCK entity is at `offset` (file
@@ -49,19 +43,13 @@ class EntityRunReader {
 
  private:
   enum class RunKind : std::uint8_t { entity_section, block_definition };
-  // Decodes an unbroken entity section in parts on several threads; false
-  // (and `list` untouched) where the section does not allow it.
-  bool read_entity_section_in_parts(EntityList& list);
-  // `checksums`, if given, checks the records of the entity section ahead
-  // of the run, which then starts at that section's start.
-  void read_run(std::size_t start, RunKind kind, EntityList& list, Block* block, RecordChecksums* checksums);
+  void read_run(std::size_t start, RunKind kind, EntityList& list, Block* block);
 
   std::span<const std::uint8_t> file_;
   Version version_;
   EntitySections sections_;
   std::vector<std::string>& warnings_;
   bool check_checksums_ = true;
-  bool parallel_ = false;
   // Bytes of records decoded so far. Block records may all point at one
   // definition; this budget keeps such a file from costing more than a
   // few readings of itself.

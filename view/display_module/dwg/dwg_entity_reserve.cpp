@@ -1,17 +1,17 @@
 #include "view/display_module/dwg/dwg_entity_reserve.h"
 
-#include "view/display_module/dwg/model_memory.h"
-
 namespace tessary::dwg {
+namespace {
+
+// A generous size of one record's payload in the model, for the plausibility
+// check of a reservation.
+constexpr std::size_t payload_bytes_per_record = 112;
+
+}  // namespace
 
 std::size_t entity_count_of(const RecordCounts& counts) {
   std::size_t total = 0;
-  for (const EntityType type :
-       {EntityType::line, EntityType::point, EntityType::circle, EntityType::shape, EntityType::text, EntityType::arc,
-        EntityType::trace, EntityType::solid, EntityType::insert, EntityType::attribute_definition,
-        EntityType::attribute, EntityType::polyline, EntityType::line3d, EntityType::face3d, EntityType::dimension,
-        EntityType::viewport})
-    total += count_of(counts, type);
+  for (const EntityType type : entity_types) total += count_of(counts, type);
   return total;
 }
 
@@ -29,12 +29,9 @@ RecordCounts count_records(std::span<const std::uint8_t> file, const SectionRang
 }
 
 void reserve_for_counts(const RecordCounts& counts, std::size_t section_bytes, EntityList& list) {
-  std::size_t total = 0;
-  for (std::size_t type = 0; type < counts.size(); ++type)
-    if (type != static_cast<std::size_t>(EntityType::vertex) && type != static_cast<std::size_t>(EntityType::sequence_end))
-      total += counts[type];
+  const std::size_t total = entity_count_of(counts);
   std::size_t wanted = total * sizeof(Entity);
-  for (std::size_t type = 0; type < counts.size(); ++type) wanted += counts[type] * 112;
+  for (const std::size_t count : counts) wanted += count * payload_bytes_per_record;
   if (wanted > 4 * section_bytes) return;
   auto count = [&](EntityType type) { return count_of(counts, type); };
   list.entities.reserve(total);
@@ -53,24 +50,6 @@ void reserve_for_counts(const RecordCounts& counts, std::size_t section_bytes, E
   list.faces.reserve(count(EntityType::face3d));
   list.dimensions.reserve(count(EntityType::dimension));
   list.viewports.reserve(count(EntityType::viewport));
-  prefer_huge_pages(list.entities);
-  prefer_huge_pages(list.lines);
-  prefer_huge_pages(list.points);
-  prefer_huge_pages(list.circles);
-  prefer_huge_pages(list.arcs);
-  prefer_huge_pages(list.quads);
-  prefer_huge_pages(list.texts);
-  prefer_huge_pages(list.inserts);
-  prefer_huge_pages(list.polylines);
-  prefer_huge_pages(list.vertices);
-  prefer_huge_pages(list.faces);
-}
-
-std::vector<std::span<std::byte>> large_storage(EntityList& list) {
-  return {reserved_storage(list.entities), reserved_storage(list.lines),    reserved_storage(list.points),
-          reserved_storage(list.circles),  reserved_storage(list.arcs),     reserved_storage(list.quads),
-          reserved_storage(list.texts),    reserved_storage(list.inserts),  reserved_storage(list.polylines),
-          reserved_storage(list.vertices), reserved_storage(list.faces)};
 }
 
 }  // namespace tessary::dwg

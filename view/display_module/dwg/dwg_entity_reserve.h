@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "view/display_module/dwg/drawing_model.h"
 #include "view/display_module/dwg/dwg_entity_reader.h"
@@ -21,8 +20,7 @@ inline std::size_t count_of(const RecordCounts& counts, EntityType type) {
   return counts[static_cast<std::size_t>(type)];
 }
 
-// The records an entity list makes entities of (all but VERTEX, SEQEND,
-// BLOCK, ENDBLK, JUMP and unknown types).
+// The records an entity list makes entities of (those of `entity_types`).
 std::size_t entity_count_of(const RecordCounts& counts);
 
 // Counts the records from the start of `section`, following lengths only.
@@ -30,10 +28,7 @@ RecordCounts count_records(std::span<const std::uint8_t> file, const SectionRang
 
 // Reserves `list` for `counts`, unless that is more than a file section of
 // `section_bytes` can plausibly fill (a hostile section of tiny records must
-// not make the reader ask for more). Large vectors get huge pages.
+// not make the reader ask for more).
 void reserve_for_counts(const RecordCounts& counts, std::size_t section_bytes, EntityList& list);
-
-// The reserved storage of the large vectors of `list`, for `PageFiller`.
-std::vector<std::span<std::byte>> large_storage(EntityList& list);
 
 }  // namespace tessary::dwg

@@ -1,7 +1,7 @@
 // Reading a whole drawing file into memory: one buffer sized from the open
-// file, filled by a few threads at once when the file is large. The bytes
-// are copied, not mapped, so that another station truncating the file
-// while it is read cannot take the memory away under the reader.
+// file (and refused past a size limit), filled by one read. The bytes are
+// copied, not mapped, so that another station truncating the file while it
+// is read cannot take the memory away under the reader.
 #pragma once
 
 #include <cstddef>

@@ -32,9 +32,6 @@ struct ReadOptions {
   // Off: the checksums of AC1009 entity records are not computed. They only
   // serve to report damage, and they cost about a fifth of the reading.
   bool check_entity_checksums = true;
-  // Off: a large entity section is decoded on the calling thread only.
-  // Either way the drawing and the warnings are the same.
-  bool decode_in_parallel = true;
 };
 
 struct ReadResult {

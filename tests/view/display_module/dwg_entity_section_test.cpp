@@ -1,18 +1,15 @@
-// Drawings large enough that the entity checksums are checked on a second
-// thread, or that the entity section is decoded in parts on several
-// threads: the drawing and the warnings, in their order, must be those of
-// reading on one thread.
+// Entity sections of thousands of records: every record read, failing
+// checksums listed in record order, and each kind of damaged record
+// stepped over with its warning while the records round it are kept.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_layout.h"
 #include "view/display_module/dwg/dwg_reader.h"
-#include "view/display_module/dwg/dwg_record_checksums.h"
 #include "view/display_module/dwg/dwg_warnings.h"
 #include "view/display_module/dwg/dwg_writer.h"
 
@@ -57,10 +54,9 @@ std::string checksum_warning(const LargeFile& file, std::size_t record) {
   return "entity record at " + std::to_string(file.records[record]) + " fails its checksum";
 }
 
-TEST(LargeDrawing, IsLargeEnoughForTheChecksumThread) {
+TEST(LargeDrawing, EveryRecordIsRead) {
   const LargeFile file = large_file();
   ASSERT_EQ(file.records.size(), line_count);
-  EXPECT_GE(file.records.back() - file.records.front(), checksum_thread_least_bytes);
   const ReadResult result = read_drawing(file.bytes);
   ASSERT_TRUE(result.ok());
   EXPECT_TRUE(result.warnings.empty());
@@ -105,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpoiledCase{"exactly_the_limit", every(211, warning_limit)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// After a JUMP the reader leaves the helper's walk and checks the records
-// it reaches itself; the records jumped over are not read at all.
+// After a JUMP the records reached are checked as before; the records
+// jumped over are not read at all.
 TEST(LargeDrawing, RecordsReachedByAJumpAreCheckedToo) {
   LargeFile file = large_file();
   const std::size_t jump = 10;
@@ -129,8 +125,7 @@ TEST(LargeDrawing, RecordsReachedByAJumpAreCheckedToo) {
   EXPECT_EQ(result.drawing->entities.lines.size(), jump + (line_count - landing));
 }
 
-// A mix of every kind of entity the entity section holds, in a section of
-// more than a megabyte, so that it is decoded in parts.
+// A mix of every kind of entity the entity section holds.
 Drawing mixed_drawing() {
   Drawing drawing = new_drawing();
   add_layer(drawing, "WALLS", 1);
@@ -138,7 +133,7 @@ Drawing mixed_drawing() {
   EntityListBuilder block(drawing.blocks[static_cast<std::size_t>(mark)].entities);
   block.circle({0, 0}, 1);
   EntityListBuilder b(drawing.entities);
-  for (int i = 0; i < 24000; ++i) {
+  for (int i = 0; i < 2400; ++i) {
     const double x = i * 0.5;
     b.style = {};
     b.style.layer = static_cast<std::int16_t>(i % 2);
@@ -212,112 +207,89 @@ std::size_t record_of_type(const std::vector<std::uint8_t>& bytes, const Records
   return records.offsets.front();
 }
 
-struct DamageCase {
-  const char* name;
-  std::function<void(std::vector<std::uint8_t>&, const Records&)> damage;
-};
-
-class DecodedInParts : public ::testing::TestWithParam<DamageCase> {};
-
-TEST_P(DecodedInParts, GivesWhatOneThreadGives) {
-  std::vector<std::uint8_t> bytes = write_drawing(mixed_drawing());
-  const Records records = records_of(bytes);
-  ASSERT_GE(records.end - records.start, std::size_t{1024 * 1024});
-  GetParam().damage(bytes, records);
-
-  const ReadResult single = read_drawing(bytes, {.decode_in_parallel = false});
-  const ReadResult parts = read_drawing(bytes);
-  ASSERT_TRUE(single.ok());
-  ASSERT_TRUE(parts.ok());
-  EXPECT_EQ(parts.warnings, single.warnings);
-  EXPECT_TRUE(*parts.drawing == *single.drawing);
-  EXPECT_EQ(parts.drawing->entities.entities.size(), single.drawing->entities.entities.size());
-  const ReadResult single_unchecked = read_drawing(bytes, {.check_entity_checksums = false, .decode_in_parallel = false});
-  const ReadResult parts_unchecked = read_drawing(bytes, {.check_entity_checksums = false});
-  EXPECT_EQ(parts_unchecked.warnings, single_unchecked.warnings);
-  EXPECT_TRUE(*parts_unchecked.drawing == *single_unchecked.drawing);
-}
-
 void retype(std::vector<std::uint8_t>& bytes, std::size_t offset, EntityType type) {
   bytes[offset] = static_cast<std::uint8_t>(type);
 }
 
+std::size_t length_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  return bytes[offset + 2] | (bytes[offset + 3] << 8);
+}
+
+// Gives the record at `offset` the checksum of its changed bytes, so that
+// only the change itself shows.
+void fix_checksum(std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  const std::size_t length = length_at(bytes, offset);
+  const std::uint16_t crc = dwg_crc(std::span<const std::uint8_t>(bytes).subspan(offset, length - 2));
+  bytes[offset + length - 2] = static_cast<std::uint8_t>(crc);
+  bytes[offset + length - 1] = static_cast<std::uint8_t>(crc >> 8);
+}
+
+struct DamageCase {
+  const char* name;
+  // Damages the file; returns the one warning expected (none when empty).
+  std::function<std::string(std::vector<std::uint8_t>&, const Records&)> damage;
+  // Entities of the sound drawing that are gone after the damage.
+  std::size_t entities_lost;
+};
+
+class DamagedSection : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedSection, LosesOnlyTheDamagedRecordsAndSaysWhere) {
+  const Drawing sound = mixed_drawing();
+  std::vector<std::uint8_t> bytes = write_drawing(sound);
+  const Records records = records_of(bytes);
+  const std::string warning = GetParam().damage(bytes, records);
+  const ReadResult result = read_drawing(bytes);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.warnings, warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{warning});
+  EXPECT_EQ(result.drawing->entities.entities.size(), sound.entities.entities.size() - GetParam().entities_lost);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DecodedInParts,
+    Cases, DamagedSection,
     ::testing::Values(
-        DamageCase{"sound", [](std::vector<std::uint8_t>&, const Records&) {}},
-        DamageCase{"spoiled_checksums",
-                   [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     for (std::size_t i = 0; i < records.offsets.size(); i += 997) {
-                       const std::size_t at = records.offsets[i];
-                       bytes[at + (bytes[at + 2] | (bytes[at + 3] << 8)) - 1] ^= 0x33;
-                     }
-                   }},
+        DamageCase{"sound", [](std::vector<std::uint8_t>&, const Records&) { return std::string(); }, 0},
         // A CIRCLE read as an ARC runs out of bytes: the record is dropped.
         DamageCase{"damaged_record",
                    [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     retype(bytes, record_of_type(bytes, records, EntityType::circle, 1500), EntityType::arc);
-                   }},
+                     const std::size_t at = record_of_type(bytes, records, EntityType::circle, 150);
+                     retype(bytes, at, EntityType::arc);
+                     fix_checksum(bytes, at);
+                     return "entity record at " + std::to_string(at) + " is damaged";
+                   },
+                   1},
         // A LINE turned VERTEX after a POLYLINE's SEQEND belongs to nothing.
         DamageCase{"stray_vertex",
                    [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     const std::size_t seqend = record_of_type(bytes, records, EntityType::sequence_end, 1000);
-                     const std::size_t next = seqend + (bytes[seqend + 2] | (bytes[seqend + 3] << 8));
+                     const std::size_t seqend = record_of_type(bytes, records, EntityType::sequence_end, 100);
+                     const std::size_t next = seqend + length_at(bytes, seqend);
                      retype(bytes, next, EntityType::vertex);
-                   }},
-        // A TEXT read as an ATTRIB, outside any INSERT.
-        DamageCase{"stray_attribute",
-                   [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     retype(bytes, record_of_type(bytes, records, EntityType::text, 1200), EntityType::attribute);
-                   }},
-        // A POLYLINE with no sequence: late in the section, where a part
-        // cannot tell it from one that opened a sequence of no vertices.
-        DamageCase{"polyline_without_sequence",
-                   [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     retype(bytes, record_of_type(bytes, records, EntityType::line, 1800), EntityType::polyline);
-                   }},
+                     fix_checksum(bytes, next);
+                     return "vertex at " + std::to_string(next) + " has no polyline";
+                   },
+                   1},
+        // Deleted records are passed over without a word.
         DamageCase{"deleted_records",
                    [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     for (std::size_t i = 3; i < records.offsets.size(); i += 1001) bytes[records.offsets[i]] |= 0x80;
-                   }},
-        DamageCase{"unknown_types",
+                     std::vector<std::size_t> lines;
+                     for (std::size_t nth = 3; nth < 200; nth += 50)
+                       lines.push_back(record_of_type(bytes, records, EntityType::line, nth));
+                     for (const std::size_t at : lines) {
+                       bytes[at] |= 0x80;
+                       fix_checksum(bytes, at);
+                     }
+                     return std::string();
+                   },
+                   4},
+        DamageCase{"unknown_type",
                    [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     for (std::size_t i = 5; i < records.offsets.size(); i += 4999) bytes[records.offsets[i]] = 30;
-                   }},
-        // Cut short in the middle of a record: the parts are not used.
-        DamageCase{"bad_length",
-                   [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     const std::size_t at = records.offsets[records.offsets.size() / 2];
-                     bytes[at + 2] = 1;
-                     bytes[at + 3] = 0;
-                   }},
-        DamageCase{"jump_forward",
-                   [](std::vector<std::uint8_t>& bytes, const Records& records) {
-                     const std::size_t at = records.offsets[100];
-                     const auto target = static_cast<std::uint32_t>(records.offsets[records.offsets.size() - 50]);
-                     bytes[at] = 18;
-                     for (std::size_t i = 0; i < 4; ++i) bytes[at + 4 + i] = static_cast<std::uint8_t>(target >> (8 * i));
-                   }}),
+                     const std::size_t at = record_of_type(bytes, records, EntityType::text, 20);
+                     bytes[at] = 30;
+                     fix_checksum(bytes, at);
+                     return "entity record at " + std::to_string(at) + " has unknown type 30";
+                   },
+                   1}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Bytes changed at random across the entity section, a few at a time.
-TEST(DecodedInPartsAfterRandomDamage, GivesWhatOneThreadGives) {
-  const std::vector<std::uint8_t> sound = write_drawing(mixed_drawing());
-  const Records records = records_of(sound);
-  std::mt19937 random(20261222);
-  for (int round = 0; round < 40; ++round) {
-    std::vector<std::uint8_t> bytes = sound;
-    std::uniform_int_distribution<std::size_t> offset(records.start, records.end - 1);
-    const int changes = 1 + round % 4;
-    for (int i = 0; i < changes; ++i) bytes[offset(random)] = static_cast<std::uint8_t>(random());
-    const ReadResult single = read_drawing(bytes, {.decode_in_parallel = false});
-    const ReadResult parts = read_drawing(bytes);
-    ASSERT_EQ(parts.ok(), single.ok()) << round;
-    if (!single.ok()) continue;
-    EXPECT_EQ(parts.warnings, single.warnings) << round;
-    EXPECT_TRUE(*parts.drawing == *single.drawing) << round;
-  }
-}
 
 }  // namespace
 }  // namespace tessary::dwg
