@@ -36,6 +36,12 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
       edit_dialog_(store_, project_store_, *toolkit_),
       record_window_(*toolkit_, shell_.settings(), shell_.window_slots(), store_),
       searches_(*toolkit_, store_, shell_.alert()),
+      fast_view_files_(*toolkit_, paths),
+      fast_raster_descriptions_(*toolkit_, paths, store_),
+      fast_raster_viewer_(view::RasterViewerParts{*toolkit_, shell_.settings(), shell_.window_slots(), store_,
+                                                  fast_view_files_, fast_raster_descriptions_}),
+      fast_view_capture_(*toolkit_, fast_view_files_, fast_raster_descriptions_),
+      window_records_(fast_raster_viewer_),
       hand_off_store_(store_, check_in_),
       hand_off_(shell::HandOffParts{*toolkit_, paths, shell_.settings(), shell_.window_slots(),
                                     shell_.station(), shell_.start_mode(), shell_.alert(),
@@ -57,13 +63,24 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
         mode == record::ListMode::soft ? search::ListMode::soft : search::ListMode::hard, current_record);
   };
   actions.search_info = [this] { searches_.search_summary(); };
+  actions.fast_raster = [this] { fast_raster_viewer_.open(view::RasterKind::fast_view); };
+  actions.check_fast_view = [this](const std::string& file) { return fast_view_files_.check(file).status; };
+  actions.draw_fast_view = [this](const std::string& file, gfx::Point corner) {
+    fast_view_files_.draw(corner, file);
+  };
   record_window_.set_actions(std::move(actions));
-  shell_.configuration().set_after_load([this] { record_window_.set_resize_on(true); });
+  fast_raster_viewer_.set_resize_switch([this] { return record_window_.resize_on(); });
+  hand_off_store_.set_window_records(&window_records_);
+  shell_.configuration().set_after_load([this] {
+    record_window_.set_resize_on(true);
+    fast_raster_viewer_.forget_windows();
+  });
   shell::ShellPorts ports;
   ports.record_window = &record_window_;
   ports.tables = &tables_port_;
   ports.last_checkout = &last_checkout_port_;
   ports.hand_off = &hand_off_;
+  ports.raster_windows = &fast_raster_viewer_;
   shell_.set_ports(ports);
 }
 

@@ -17,12 +17,17 @@
 #include "platform/dos_path.h"
 #include "platform/expanded_memory.h"
 #include "platform/plot_file_resident.h"
+#include "app/window_records.h"
 #include "record/record_window.h"
 #include "search/searches.h"
 #include "shell/hand_off.h"
 #include "shell/shell.h"
 #include "shell/station.h"
 #include "shell/ui_toolkit/toolkit.h"
+#include "view/fast_raster_descriptions.h"
+#include "view/fast_raster_viewer.h"
+#include "view/fast_view_capture.h"
+#include "view/fast_view_files.h"
 
 namespace tessary::app {
 
@@ -58,6 +63,14 @@ class Application {
 
   record::RecordWindow record_window_;
   search::Searches searches_;
+
+  // Fast View files: the thumbnail's and the viewer's reads, the capture
+  // of a drawing window, the Fast Raster viewer and its descriptions.
+  view::FastViewFiles fast_view_files_;
+  view::FastRasterDescriptions fast_raster_descriptions_;
+  view::FastRasterViewer fast_raster_viewer_;
+  view::FastViewCapture fast_view_capture_;
+  WindowRecords window_records_;
 
   // The AutoCAD hand-off.
   db::StoreHandOffPort hand_off_store_;

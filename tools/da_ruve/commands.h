@@ -25,6 +25,7 @@ int run_list(const Words& words);
 int run_check(const Words& words);
 int run_reindex(const Words& words);
 int run_demo(const Words& words);
+int run_thumbnails(const Words& words);
 
 // True when the words ask for help ("--help" or "-h").
 bool wants_help(const Words& words);

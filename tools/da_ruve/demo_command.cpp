@@ -5,6 +5,7 @@
 #include "tools/da_ruve/commands.h"
 #include "tools/da_ruve/demo_drawings.h"
 #include "tools/da_ruve/demo_office.h"
+#include "tools/da_ruve/thumbnails.h"
 
 namespace tessary::da_ruve {
 
@@ -15,7 +16,7 @@ constexpr const char* help =
     "Builds a small demo office in DIR, where drive C: stands for DIR: the drawing\n"
     "database TESSARY (TESSARY.DDB, TESSARY.NDX, TESSARY.PDB) with 36 drawings over\n"
     "four projects, the project directories under PLANS with a DWG file for every\n"
-    "drawing, DEMO.CFG, the\n"
+    "drawing and its wallet thumbnail (.FV0, as da-ruve thumbnails makes it), DEMO.CFG, the\n"
     "configuration of station DEMO pointing at C:\\TESSARY, and the AutoCAD icon\n"
     "ACAD.ICN. Run Tessary there with\n"
     "  PM_STATION_ID=DEMO TESSARY_DRIVES=C=DIR build/bin/tessary\n"
@@ -54,6 +55,16 @@ int run_demo(const Words& words) {
   }
   if (!write_demo_drawings(office, error)) {
     std::fprintf(stderr, "da-ruve demo: %s\n", error.c_str());
+    return exit_usage;
+  }
+  // Thumbnails for the Record window, drawn from the drawings just written.
+  platform::DriveMap drives;
+  drives.set('C', office.directory);
+  ThumbnailReport thumbnails;
+  if (!write_thumbnails(office.database, platform::DosPaths(drives, office.directory, 'C'), true, false,
+                        thumbnails, error) ||
+      !thumbnails.missing.empty() || !thumbnails.unreadable.empty() || !thumbnails.not_written.empty()) {
+    std::fprintf(stderr, "da-ruve demo: thumbnails: %s\n", error.empty() ? "not every drawing could be drawn" : error.c_str());
     return exit_usage;
   }
   // The AutoCAD icon Tessary draws on its main window, read from the

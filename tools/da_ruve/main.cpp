@@ -26,6 +26,7 @@ constexpr Command commands[] = {
     {"check", run_check, "check NAME                   table and index agree; exit 1 with a report if not"},
     {"reindex", run_reindex, "reindex NAME                 rebuild the index from the table"},
     {"search", run_search, "search NAME --hard TEXT|--soft WORDS --field N [--all]   the program's searches"},
+    {"thumbnails", run_thumbnails, "thumbnails NAME [--force]    every drawing's wallet image (.FV0), the Record window's thumbnail"},
     {"demo", run_demo, "demo DIR                     a small demo office with database TESSARY and DEMO.CFG"},
 };
 

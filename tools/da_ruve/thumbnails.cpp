@@ -1,0 +1,139 @@
+#include "tools/da_ruve/thumbnails.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "db/layouts/table_layouts.h"
+#include "shell/drawing_path.h"
+#include "shell/settings.h"
+#include "shell/ui_toolkit/graphics/screen_surface.h"
+#include "shell/ui_toolkit/window.h"
+#include "tools/da_ruve/drawing_database.h"
+#include "tools/da_ruve/progress.h"
+#include "view/display_module/drawing/display_settings.h"
+#include "view/display_module/drawing/drawing_view.h"
+#include "view/display_module/drawing/font_library.h"
+#include "view/display_module/drawing/renderer.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/fast_view_files.h"
+#include "view/fast_view_wallet.h"
+
+namespace tessary::da_ruve {
+namespace {
+
+// The drawing area of drawing window 1 at its default size: what the user
+// captures the wallet image from.
+gfx::Rect default_drawing_area() {
+  const shell::WindowGeometry geometry = shell::Settings{}.drawing_windows[0];
+  tk::Menu bar;
+  tk::Window window;
+  window.outer = gfx::Rect::from_size(0, 0, geometry.width, geometry.height);
+  window.menu_bar = &bar;
+  const gfx::Rect area = window.drawing_area();
+  return gfx::Rect::from_size(0, 0, area.width(), area.height());
+}
+
+// The projects' directories by project name (as stored, 8 characters).
+bool read_projects(dbase::Table& table, std::map<std::string, shell::ProjectDirectory>& projects,
+                   std::string& error) {
+  const auto count = table.record_count();
+  if (count.status != dbase::Status::ok) {
+    error = table.path().string() + ": " + status_text(count.status);
+    return false;
+  }
+  for (std::int32_t record = 1; record <= count.count; ++record) {
+    const dbase::Status status = table.read_row(record);
+    if (status == dbase::Status::deleted) continue;
+    if (status != dbase::Status::ok) {
+      error = table.path().string() + " row " + std::to_string(record) + ": " + status_text(status);
+      return false;
+    }
+    shell::ProjectDirectory directory;
+    directory.drive = std::string(table.field_view(db::project_field::drive));
+    for (int level = 0; level < 6; ++level) {
+      directory.directories[static_cast<std::size_t>(level)] =
+          std::string(table.field_view(db::project_field::directory_1 + 2 * level));
+    }
+    projects.emplace(std::string(table.field_view(db::project_field::name)), std::move(directory));
+  }
+  return true;
+}
+
+// The wallet file of one drawing; an error text when it cannot be read.
+std::optional<std::vector<std::uint8_t>> wallet_of(const std::filesystem::path& drawing_file,
+                                                   const platform::DosPaths& paths, drawing::FontLibrary& fonts,
+                                                   std::string& problem) {
+  const dwg::ReadResult read = dwg::read_drawing_file(drawing_file);
+  if (!read.ok()) {
+    problem = read.error_text;
+    return std::nullopt;
+  }
+  const gfx::Rect area = default_drawing_area();
+  gfx::ScreenSurface picture(area.width(), area.height());
+  const drawing::DisplaySettings settings;
+  drawing::ExternalReferenceFiles references(drawing_file.parent_path(), &paths);
+  drawing::DrawingView view(*read.drawing, fonts, settings, &references, area.width(), area.height());
+  view.extents();
+  view.draw(picture, picture.bounds());
+  return view::wallet_file_of(picture);
+}
+
+}  // namespace
+
+bool write_thumbnails(const std::filesystem::path& name, const platform::DosPaths& paths, bool force,
+                      bool show_progress, ThumbnailReport& report, std::string& error) {
+  auto database = DrawingDatabase::open(name, error);
+  if (!database) return false;
+  std::map<std::string, shell::ProjectDirectory> projects;
+  if (!read_projects(database->projects(), projects, error)) return false;
+  dbase::Table& table = database->drawings();
+  const auto count = table.record_count();
+  if (count.status != dbase::Status::ok) {
+    error = table.path().string() + ": " + status_text(count.status);
+    return false;
+  }
+  drawing::FontLibrary fonts(drawing::FontLibrary::kDefaultHersheyDirectory, drawing::dos_font_finder(paths));
+  std::unique_ptr<Progress> progress;
+  if (show_progress) progress = std::make_unique<Progress>("thumbnails", count.count);
+  for (std::int32_t record = 1; record <= count.count; ++record) {
+    if (progress) progress->update(record);
+    const dbase::Status status = table.read_row(record);
+    if (status == dbase::Status::deleted) continue;
+    if (status != dbase::Status::ok) {
+      error = table.path().string() + " row " + std::to_string(record) + ": " + status_text(status);
+      return false;
+    }
+    const std::string drawing_name(table.field_view(db::drawing_field::drawing_name));
+    const std::string path_field(table.field_view(db::drawing_field::path));
+    const auto project = projects.find(std::string(table.field_view(db::drawing_field::project)));
+    const shell::ProjectDirectory directory = project != projects.end() ? project->second : shell::ProjectDirectory{};
+    const std::string dos_drawing = shell::build_drawing_path(path_field, drawing_name, ".DWG", directory);
+    const std::string dos_wallet = shell::build_drawing_path(path_field, drawing_name, view::fast_view_extension(0), directory);
+
+    const platform::ResolvedPath drawing_file = paths.resolve_existing(dos_drawing);
+    if (!drawing_file.ok() || !std::filesystem::is_regular_file(drawing_file.host)) {
+      report.missing.push_back(dos_drawing);
+      continue;
+    }
+    if (!force && paths.resolve_existing(dos_wallet).ok()) {
+      ++report.kept;
+      continue;
+    }
+    std::string problem;
+    const auto wallet = wallet_of(drawing_file.host, paths, fonts, problem);
+    if (!wallet) {
+      report.unreadable.push_back(dos_drawing + ": " + problem);
+      continue;
+    }
+    const platform::ResolvedPath target = paths.resolve_for_create(dos_wallet);
+    if (!target.ok() || view::write_file_bytes(target.host, *wallet) != 0) {
+      report.not_written.push_back(dos_wallet + ": cannot be written");
+      continue;
+    }
+    ++report.written;
+  }
+  return true;
+}
+
+}  // namespace tessary::da_ruve

@@ -1,0 +1,31 @@
+#pragma once
+
+// The wallet thumbnails of a whole drawing database: every record's drawing
+// drawn at its extents into a picture the size of a drawing window's drawing
+// area, shrunk into the wallet image as Save FVW does, and written as the
+// record's .FV0 beside the drawing.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+
+namespace tessary::da_ruve {
+
+struct ThumbnailReport {
+  std::size_t written = 0;
+  std::size_t kept = 0;                  // an .FV0 was there already
+  std::vector<std::string> missing;      // DOS path of each drawing not found
+  std::vector<std::string> unreadable;   // "path: reason"
+  std::vector<std::string> not_written;  // "path: reason"
+};
+
+// `name` is the database (path and base name); paths in the records are
+// DOS paths through `paths`. `force` replaces existing thumbnails. False
+// with `error` set when the database cannot be read.
+bool write_thumbnails(const std::filesystem::path& name, const platform::DosPaths& paths, bool force,
+                      bool show_progress, ThumbnailReport& report, std::string& error);
+
+}  // namespace tessary::da_ruve

@@ -1,0 +1,44 @@
+// " Save FVW " of a drawing window: the user picks a view entry from the
+// drawing's Fast Raster View list; entry 0 shrinks the window's drawing area
+// into the wallet image (the Record window's thumbnail), entries 1 to 20 take
+// the drawing area at screen size with a description. The file lies in the
+// directory of the record current at the moment of the capture.
+#pragma once
+
+#include <string_view>
+
+#include "shell/ui_toolkit/toolkit.h"
+#include "view/fast_raster_descriptions.h"
+#include "view/fast_view_files.h"
+#include "view/fast_view_wallet.h"
+
+namespace tessary::view {
+
+inline constexpr char kWalletTitle[] = "** Wallet Image **";
+inline constexpr int kWalletWindowWidthPx = 164;
+inline constexpr int kWalletWindowHeightPx = 152;
+inline constexpr int kDescriptionPromptLength = 40;
+
+class FastViewCapture {
+ public:
+  // Every reference must outlive this object.
+  FastViewCapture(tk::Toolkit& toolkit, FastViewFiles& files, FastRasterDescriptions& descriptions)
+      : toolkit_(toolkit), files_(files), descriptions_(descriptions) {}
+
+  // The handler of " Save FVW " for the drawing window `window` showing
+  // `drawing_name` (its window record's): command code 0.
+  int save_fvw(int window, std::string_view drawing_name);
+
+  // The wallet capture of `window` into `dos_file`: false when the window
+  // is too big (after the warning). Write failures are not reported.
+  bool capture_wallet(int window, std::string_view dos_file);
+
+ private:
+  void capture_view(int window, int entry, std::string_view drawing_name, std::string_view dos_file);
+
+  tk::Toolkit& toolkit_;
+  FastViewFiles& files_;
+  FastRasterDescriptions& descriptions_;
+};
+
+}  // namespace tessary::view
