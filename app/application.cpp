@@ -42,6 +42,8 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
                                                   fast_view_files_, fast_raster_descriptions_}),
       fast_view_capture_(*toolkit_, fast_view_files_, fast_raster_descriptions_),
       window_records_(fast_raster_viewer_),
+      drawing_windows_(*toolkit_, paths, shell_.settings(), shell_.window_slots(), store_),
+      fast_view_save_(fast_view_capture_),
       hand_off_store_(store_, check_in_),
       hand_off_(shell::HandOffParts{*toolkit_, paths, shell_.settings(), shell_.window_slots(),
                                     shell_.station(), shell_.start_mode(), shell_.alert(),
@@ -68,12 +70,18 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
   actions.draw_fast_view = [this](const std::string& file, gfx::Point corner) {
     fast_view_files_.draw(corner, file);
   };
+  actions.open_drawing = [this](int slot) { drawing_windows_.open(slot); };
+  actions.preferences = [this] { drawing_windows_.display_preferences(); };
   record_window_.set_actions(std::move(actions));
   fast_raster_viewer_.set_resize_switch([this] { return record_window_.resize_on(); });
+  window_records_.set_drawing_records(
+      [this](shell::SourceTitle source) { return drawing_windows_.window_record(source); });
+  drawing_windows_.set_fast_view_port(&fast_view_save_);
   hand_off_store_.set_window_records(&window_records_);
   shell_.configuration().set_after_load([this] {
     record_window_.set_resize_on(true);
     fast_raster_viewer_.forget_windows();
+    drawing_windows_.forget_windows();
   });
   shell::ShellPorts ports;
   ports.record_window = &record_window_;
@@ -81,6 +89,7 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
   ports.last_checkout = &last_checkout_port_;
   ports.hand_off = &hand_off_;
   ports.raster_windows = &fast_raster_viewer_;
+  ports.drawing_windows = &drawing_windows_;
   shell_.set_ports(ports);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/dos_path.h"
 #include "platform/expanded_memory.h"
 #include "platform/plot_file_resident.h"
+#include "app/drawing_window_handlers.h"
 #include "app/window_records.h"
 #include "record/record_window.h"
 #include "search/searches.h"
@@ -27,6 +28,7 @@
 #include "view/fast_raster_descriptions.h"
 #include "view/fast_raster_viewer.h"
 #include "view/fast_view_capture.h"
+#include "view/drawing_windows.h"
 #include "view/fast_view_files.h"
 
 namespace tessary::app {
@@ -71,6 +73,9 @@ class Application {
   view::FastRasterViewer fast_raster_viewer_;
   view::FastViewCapture fast_view_capture_;
   WindowRecords window_records_;
+  // The drawing windows, with the handler of their " Save FVW ".
+  view::DrawingWindows drawing_windows_;
+  FastViewSaveHandler fast_view_save_;
 
   // The AutoCAD hand-off.
   db::StoreHandOffPort hand_off_store_;

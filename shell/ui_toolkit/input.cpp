@@ -12,7 +12,7 @@ void Input::present() { backend_.present(surface_); }
 void Input::note(const Event& event) {
   if (event.kind == EventKind::quit_request) quit_requested_ = true;
   if (event.kind == EventKind::mouse_down || event.kind == EventKind::mouse_up ||
-      event.kind == EventKind::mouse_move) {
+      event.kind == EventKind::mouse_move || event.kind == EventKind::mouse_wheel) {
     mouse_.position = event.position;
     mouse_.buttons = event.buttons;
     cursor_.set_position(event.position);
@@ -66,7 +66,7 @@ std::optional<Event> Input::read_within(int timeout_ms) {
 }
 
 bool Input::pending() {
-  // Only keys and presses count: a mouse moved or released (such as the
+  // Only keys and presses count: a mouse moved, turned or released (such as the
   // release of the click that started a search) must not stop the work.
   while (true) {
     if (queue_.empty()) {
@@ -75,7 +75,10 @@ bool Input::pending() {
       queue_.push_back(Queued{*event, false});
     }
     const Event& front = queue_.front().event;
-    if (front.kind != EventKind::mouse_move && front.kind != EventKind::mouse_up) return true;
+    if (front.kind != EventKind::mouse_move && front.kind != EventKind::mouse_up &&
+        front.kind != EventKind::mouse_wheel) {
+      return true;
+    }
     if (front.kind == EventKind::mouse_up) releases_to_skip_ &= ~button_bit(front.button);
     note(front);
     queue_.pop_front();
@@ -98,6 +101,7 @@ LastInput Input::last_input() const {
     case EventKind::mouse_down: return {kInputMouseDown, static_cast<int>(last_.button)};
     case EventKind::mouse_up: return {kInputMouseUp, static_cast<int>(last_.button)};
     case EventKind::mouse_move: return {kInputMouseMove, 0};
+    case EventKind::mouse_wheel: return {kInputMouseWheel, last_.wheel_steps};
     case EventKind::quit_request: return {kInputQuit, 0};
     case EventKind::none: return {};
   }

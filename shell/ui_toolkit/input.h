@@ -20,6 +20,7 @@ inline constexpr int kInputMouseUp = 2;
 inline constexpr int kInputMouseMove = 3;
 inline constexpr int kInputKeystroke = 4;  // code: dos_key_code (27 = Escape)
 inline constexpr int kInputQuit = 5;
+inline constexpr int kInputMouseWheel = 6;  // code: notches, positive away from the user
 
 struct LastInput {
   int kind = kInputNone;

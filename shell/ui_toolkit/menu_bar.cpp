@@ -225,6 +225,7 @@ int run_menu_bar(Painter& painter, Input& input, const Menu& bar, const gfx::Rec
         }
         break;
       }
+      case EventKind::mouse_wheel:
       case EventKind::none: break;
     }
   }

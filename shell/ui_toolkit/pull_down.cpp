@@ -116,6 +116,7 @@ int run_pop_up(Painter& painter, Input& input, const Menu& menu, gfx::Point at) 
         }
         break;
       }
+      case EventKind::mouse_wheel:
       case EventKind::none: break;
     }
   }

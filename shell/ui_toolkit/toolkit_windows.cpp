@@ -395,6 +395,7 @@ void Toolkit::drag_window(bool resize) {
         done = true;
         cancelled = true;
         break;
+      case EventKind::mouse_wheel:
       case EventKind::none: break;
     }
   }

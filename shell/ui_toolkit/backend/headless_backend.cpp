@@ -74,20 +74,36 @@ void HeadlessBackend::run_command(const ScriptCommand& command) {
       mouse_event(EventKind::mouse_up, at, button);
       break;
     }
-    case ScriptVerb::drag: {
+    case ScriptVerb::drag:
+    case ScriptVerb::mdrag: {
+      const MouseButton button = command.verb == ScriptVerb::drag ? MouseButton::left : MouseButton::middle;
       const gfx::Point from{numbers[0], numbers[1]};
       const gfx::Point to{numbers[2], numbers[3]};
       if (from != mouse_) mouse_event(EventKind::mouse_move, from, MouseButton::none);
-      mouse_event(EventKind::mouse_down, from, MouseButton::left);
+      mouse_event(EventKind::mouse_down, from, button);
       for (int step = 1; step <= kDragSteps; ++step) {
         const gfx::Point at{from.x + (to.x - from.x) * step / kDragSteps,
                             from.y + (to.y - from.y) * step / kDragSteps};
         mouse_event(EventKind::mouse_move, at, MouseButton::none);
       }
-      mouse_event(EventKind::mouse_up, to, MouseButton::left);
+      mouse_event(EventKind::mouse_up, to, button);
       break;
     }
     case ScriptVerb::move: mouse_event(EventKind::mouse_move, {numbers[0], numbers[1]}, MouseButton::none); break;
+    case ScriptVerb::press:
+    case ScriptVerb::release: {
+      const gfx::Point at{numbers[0], numbers[1]};
+      if (at != mouse_) mouse_event(EventKind::mouse_move, at, MouseButton::none);
+      mouse_event(command.verb == ScriptVerb::press ? EventKind::mouse_down : EventKind::mouse_up, at,
+                  MouseButton::left);
+      break;
+    }
+    case ScriptVerb::wheel: {
+      const gfx::Point at{numbers[0], numbers[1]};
+      if (at != mouse_) mouse_event(EventKind::mouse_move, at, MouseButton::none);
+      events_.push_back(Event::wheel(at, numbers[2], buttons_));
+      break;
+    }
     case ScriptVerb::wait: wait_left_ms_ += static_cast<std::uint64_t>(numbers[0]); break;
     case ScriptVerb::shot: {
       std::string error;

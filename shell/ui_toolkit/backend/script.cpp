@@ -136,6 +136,14 @@ ScriptParse parse_script(std::string_view text, std::string name) {
       expect_numbers(ScriptVerb::drag, 4, "drag X1 Y1 X2 Y2");
     } else if (verb == "move") {
       expect_numbers(ScriptVerb::move, 2, "move X Y");
+    } else if (verb == "press") {
+      expect_numbers(ScriptVerb::press, 2, "press X Y");
+    } else if (verb == "release") {
+      expect_numbers(ScriptVerb::release, 2, "release X Y");
+    } else if (verb == "mdrag") {
+      expect_numbers(ScriptVerb::mdrag, 4, "mdrag X1 Y1 X2 Y2");
+    } else if (verb == "wheel") {
+      expect_numbers(ScriptVerb::wheel, 3, "wheel X Y N");
     } else if (verb == "wait") {
       expect_numbers(ScriptVerb::wait, 1, "wait MS");
       if (problem.empty() && command.numbers[0] < 0) problem = "wait needs a time of 0 or more";

@@ -7,6 +7,11 @@
 //   rclick X Y          the same with the right (pop-up) button
 //   drag X1 Y1 X2 Y2    left press at X1, Y1, moves, release at X2, Y2
 //   move X Y            the mouse moves to X, Y
+//   press X Y           left press at X, Y (held until release)
+//   release X Y         left release at X, Y
+//   mdrag X1 Y1 X2 Y2   the same as drag with the middle button
+//   wheel X Y N         the wheel turns N notches at X, Y (positive: away
+//                       from the user)
 //   wait MS             MS milliseconds of virtual time without input
 //   shot FILE.png       the screen as a PNG file
 //   text FILE           the visible texts: x, y, colour, text (tab-separated)
@@ -28,6 +33,10 @@ enum class ScriptVerb {
   rclick,
   drag,
   move,
+  press,
+  release,
+  mdrag,
+  wheel,
   wait,
   shot,
   text,
@@ -38,7 +47,9 @@ struct ScriptCommand {
   int line_number = 0;
   Event key{};              // key
   std::string argument;     // type: the text; shot, text: the file
-  std::vector<int> numbers; // click, rclick, move: x y; drag: x1 y1 x2 y2; wait: ms
+  // click, rclick, move, press, release: x y; drag, mdrag: x1 y1 x2 y2;
+  // wheel: x y notches; wait: ms
+  std::vector<int> numbers;
 };
 
 struct Script {

@@ -72,6 +72,7 @@ MouseButton button_of(std::uint8_t sdl_button) {
   switch (sdl_button) {
     case SDL_BUTTON_LEFT: return MouseButton::left;
     case SDL_BUTTON_RIGHT: return MouseButton::right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::middle;
     default: return MouseButton::none;
   }
 }
@@ -192,6 +193,13 @@ void SdlEventTranslation::translate(const SDL_Event& event, std::deque<Event>& o
       }
       out.push_back(Event::mouse(down ? EventKind::mouse_down : EventKind::mouse_up, last_position_,
                                  button, buttons_));
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      int steps = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      if (steps == 0) return;
+      out.push_back(Event::wheel(last_position_, steps, buttons_));
       return;
     }
     default:

@@ -13,6 +13,9 @@ enum class EventKind {
   mouse_down,
   mouse_up,
   mouse_move,
+  // The wheel turned by `wheel_steps` notches at `position` (positive: away
+  // from the user).
+  mouse_wheel,
   quit_request,
 };
 
@@ -55,6 +58,7 @@ enum class MouseButton : unsigned {
   none = 0,
   left = 1,
   right = 2,  // the pop-up button
+  middle = 4,
 };
 
 constexpr unsigned button_bit(MouseButton button) {
@@ -72,6 +76,8 @@ struct Event {
   MouseButton button = MouseButton::none;
   // Buttons held after the event (bits of MouseButton).
   unsigned buttons = 0;
+  // For mouse_wheel: notches turned, positive away from the user.
+  int wheel_steps = 0;
 
   static Event key_press(Key key, char character = 0) {
     Event event;
@@ -89,6 +95,15 @@ struct Event {
     event.kind = kind;
     event.position = position;
     event.button = button;
+    event.buttons = buttons;
+    return event;
+  }
+
+  static Event wheel(gfx::Point position, int steps, unsigned buttons) {
+    Event event;
+    event.kind = EventKind::mouse_wheel;
+    event.position = position;
+    event.wheel_steps = steps;
     event.buttons = buttons;
     return event;
   }

@@ -135,7 +135,7 @@ TEST(SdlEventTranslation, MousePositionsAreInSurfacePixelsAndStayOnTheSurface) {
   translation.translate(event, out);
   event.type = SDL_MOUSEBUTTONUP;
   translation.translate(event, out);
-  event.button.button = SDL_BUTTON_MIDDLE;  // not a button of the toolkit
+  event.button.button = SDL_BUTTON_X1;  // not a button of the toolkit
   translation.translate(event, out);
 
   ASSERT_EQ(out.size(), 3u);
@@ -146,6 +146,31 @@ TEST(SdlEventTranslation, MousePositionsAreInSurfacePixelsAndStayOnTheSurface) {
   EXPECT_EQ(out[1].buttons, button_bit(MouseButton::left));
   EXPECT_EQ(out[2].kind, EventKind::mouse_up);
   EXPECT_EQ(out[2].buttons, 0u);
+
+  // The middle button (a drag pans a drawing) and the wheel at the mouse.
+  event = {};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_MIDDLE;
+  event.button.x = 60;
+  event.button.y = 30;
+  translation.translate(event, out);
+  event = {};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.y = -2;
+  translation.translate(event, out);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[3].button, MouseButton::middle);
+  EXPECT_EQ(out[3].buttons, button_bit(MouseButton::middle));
+  EXPECT_EQ(out[4].kind, EventKind::mouse_wheel);
+  EXPECT_EQ(out[4].wheel_steps, -2);
+  EXPECT_EQ(out[4].position, (gfx::Point{20, 10}));
+  event = {};
+  event.type = SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_MIDDLE;
+  event.button.x = 31;  // back where the left button was pressed
+  event.button.y = 17;
+  translation.translate(event, out);
+  out.resize(3);
 
   // Keys carry the last mouse position.
   translation.translate(key_down(SDLK_ESCAPE), out);

@@ -1,0 +1,28 @@
+// The "Tables" menu of a drawing window: the Layers, Blocks and References
+// lists (marked lists that switch layers on and off and set the display
+// marks) and the Views list (one named view chosen). Each answers 266 after
+// a confirmed change and 271 otherwise.
+#pragma once
+
+#include "shell/ui_toolkit/toolkit.h"
+#include "view/drawing_module.h"
+
+namespace tessary::view {
+
+class DrawingTableLists {
+ public:
+  // Both must outlive the lists.
+  DrawingTableLists(tk::Toolkit& toolkit, DrawingModule& module) : toolkit_(toolkit), module_(module) {}
+
+  int layers(int window);
+  int blocks(int window);
+  int references(int window);
+  // `row` is the slot's remembered position in the list.
+  int views(int window, int& row);
+
+ private:
+  tk::Toolkit& toolkit_;
+  DrawingModule& module_;
+};
+
+}  // namespace tessary::view

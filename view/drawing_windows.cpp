@@ -1,0 +1,325 @@
+#include "view/drawing_windows.h"
+
+#include <filesystem>
+
+#include "shell/drawing_path.h"
+#include "shell/message_texts.h"
+#include "view/display_module/drawing/view_commands.h"
+#include "view/display_preferences_dialog.h"
+#include "view/drawing_table_lists.h"
+#include "view/view_point_dialog.h"
+
+namespace tessary::view {
+namespace {
+
+using drawing::ViewCommand;
+
+constexpr int code_of(ViewCommand command) { return static_cast<int>(command); }
+constexpr int kNoCommand = 0;
+constexpr int kNothingLoadedColour = 7;
+
+std::string_view text(shell::MessageText which) { return shell::message_lookup(which); }
+
+}  // namespace
+
+DrawingWindows::DrawingWindows(tk::Toolkit& toolkit, const platform::DosPaths& paths, shell::Settings& settings,
+                               shell::WindowSlotTable& slots, db::RecordStore& store)
+    : toolkit_(toolkit),
+      paths_(paths),
+      settings_(settings),
+      table_(slots),
+      store_(store),
+      module_(toolkit, paths, settings.font_path),
+      no_plotting_(toolkit),
+      no_fast_view_(toolkit),
+      lists_(std::make_unique<DrawingTableLists>(toolkit, module_)) {}
+
+DrawingWindows::~DrawingWindows() = default;
+
+void DrawingWindows::initialise() {
+  module_.initialise();
+  module_.set_help_handler([this](int window) { return help(window); });
+  module_.set_plot_handler([this](int window) { return plot(window); });
+  build_descriptor();
+  for (int index = 0; index < shell::kDrawingWindowCount; ++index) {
+    table_.drawing_windows[static_cast<std::size_t>(index)] = shell::kNoWindow;
+    table_.drawing_slot_states[static_cast<std::size_t>(index)] = shell::kEmptySlot;
+  }
+}
+
+void DrawingWindows::build_descriptor() {
+  auto entry = [](DrawingBar bar, auto item, DrawingHandler handler) {
+    return DispatchEntry{tk::menu_code(static_cast<int>(bar), static_cast<int>(item)), true, std::move(handler)};
+  };
+  auto returns = [](ViewCommand command) { return [command](int) { return code_of(command); }; };
+  descriptor_.menu_count = 3;
+  descriptor_.entries = {
+      entry(DrawingBar::control, ControlItem::move, [this](int window) { return move(window); }),
+      entry(DrawingBar::control, ControlItem::resize, [this](int window) { return resize(window); }),
+      entry(DrawingBar::control, ControlItem::close, [this](int window) { return close(window); }),
+      entry(DrawingBar::control, ControlItem::min_max, [this](int window) { return min_max(window); }),
+      entry(DrawingBar::control, ControlItem::save_fvw, [this](int window) { return save_fast_view(window); }),
+      entry(DrawingBar::control, ControlItem::plot, [this](int window) { return plot(window); }),
+      entry(DrawingBar::functions, FunctionsItem::pan, returns(ViewCommand::pan)),
+      entry(DrawingBar::functions, FunctionsItem::zoom_window, returns(ViewCommand::zoom_window)),
+      entry(DrawingBar::functions, FunctionsItem::zoom_in, returns(ViewCommand::zoom_in)),
+      entry(DrawingBar::functions, FunctionsItem::zoom_out, returns(ViewCommand::zoom_out)),
+      entry(DrawingBar::functions, FunctionsItem::zoom_last, returns(ViewCommand::previous)),
+      entry(DrawingBar::functions, FunctionsItem::extents, returns(ViewCommand::extents)),
+      entry(DrawingBar::functions, FunctionsItem::view_point, [this](int window) { return set_view_point(window); }),
+      entry(DrawingBar::tables, TablesItem::layers, [this](int window) { return lists_->layers(window); }),
+      entry(DrawingBar::tables, TablesItem::blocks, [this](int window) { return lists_->blocks(window); }),
+      entry(DrawingBar::tables, TablesItem::views,
+            [this](int window) {
+              const int slot = slot_of(window);
+              int ignored = 0;
+              return lists_->views(window, slot >= 0 ? slots_[static_cast<std::size_t>(slot)].views_row : ignored);
+            }),
+      entry(DrawingBar::tables, TablesItem::references, [this](int window) { return lists_->references(window); }),
+  };
+}
+
+int DrawingWindows::slot_of(int window) const {
+  for (int index = 0; index < shell::kDrawingWindowCount; ++index) {
+    if (slots_[static_cast<std::size_t>(index)].window == window) return index;
+  }
+  return -1;
+}
+
+void DrawingWindows::set_titles(int slot, int width_px) {
+  slots_[static_cast<std::size_t>(slot)].menus.set_titles_for_width(width_px, toolkit_.tk_char_width());
+}
+
+// A configuration load frees the drawing windows (the slot table forgets
+// them): their drawings go too.
+std::vector<int> DrawingWindows::drop_stale_windows() {
+  std::vector<int> dropped;
+  std::vector<int> live;
+  for (int index = 0; index < shell::kDrawingWindowCount; ++index) {
+    DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
+    if (slot.window != table_.drawing_windows[static_cast<std::size_t>(index)]) {
+      slot.window = shell::kNoWindow;
+      slot.maximized = false;
+      table_.drawing_windows[static_cast<std::size_t>(index)] = shell::kNoWindow;
+      table_.drawing_slot_states[static_cast<std::size_t>(index)] = shell::kEmptySlot;
+      dropped.push_back(index);
+    }
+    if (slot.window != shell::kNoWindow) live.push_back(slot.window);
+  }
+  module_.close_drawings_except(live);
+  return dropped;
+}
+
+void DrawingWindows::forget_windows() {
+  for (const int index : drop_stale_windows()) {
+    table_.drawing_menu_texts[static_cast<std::size_t>(index)] = kNotAvailableMenuText;
+  }
+}
+
+void DrawingWindows::open(int index) {
+  if (index < 0 || index >= shell::kDrawingWindowCount) return;
+  drop_stale_windows();
+  DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
+  const db::DrawingRecord& current = store_.current_record();
+  const shell::WindowGeometry geometry = stored(index);
+
+  // 1. The window, on the slot's first open.
+  if (slot.window == shell::kNoWindow) {
+    set_titles(index, geometry.width);
+    const int window = toolkit_.tk_window_create(current.drawing_name, &slot.menus.bar, geometry.width,
+                                                 geometry.height);
+    if (window < 0) {
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, text(shell::MessageText::warning_title), kDisplayInitFailed);
+      return;
+    }
+    toolkit_.tk_menu_layout(slot.menus.control, tk::MenuKind::pull_down);
+    toolkit_.tk_menu_layout(slot.menus.functions, tk::MenuKind::pull_down);
+    toolkit_.tk_menu_layout(slot.menus.tables, tk::MenuKind::pull_down);
+    toolkit_.tk_menu_attach(slot.menus.bar, static_cast<int>(DrawingBar::control), slot.menus.control);
+    toolkit_.tk_menu_attach(slot.menus.bar, static_cast<int>(DrawingBar::functions), slot.menus.functions);
+    toolkit_.tk_menu_attach(slot.menus.bar, static_cast<int>(DrawingBar::tables), slot.menus.tables);
+    toolkit_.tk_window_min_size(window, kDrawingWindowMinimumPx, kDrawingWindowMinimumPx);
+    slot.window = window;
+    table_.drawing_windows[static_cast<std::size_t>(index)] = window;
+  }
+
+  // 2. A drawing is open already: run its loop again.
+  if (table_.drawing_slot_states[static_cast<std::size_t>(index)] != shell::kEmptySlot &&
+      module_.find(slot.window) != nullptr) {
+    set_titles(index, geometry.width);
+    toolkit_.tk_window_bring_forward(slot.window);
+    toolkit_.tk_redraw_controls();
+    module_.run_window(slot.window, kNoCommand);
+    slot.maximized = false;
+    return;
+  }
+
+  // 3. The record stays with the window from now on.
+  db::copy_record(slot.record, current);
+  slot.has_record = true;
+  table_.drawing_slot_states[static_cast<std::size_t>(index)] = index;
+
+  // 4, 5. The drawing's file.
+  const std::string path = shell::build_drawing_path(current.path, current.drawing_name, ".DWG",
+                                                     store_.projects().current.directory());
+  const platform::ResolvedPath resolved = paths_.resolve_existing(path);
+  std::error_code error;
+  if (!resolved.ok() || !std::filesystem::is_regular_file(resolved.host, error)) {
+    toolkit_.tk_message(tk::kCentred, tk::kCentred, text(shell::MessageText::warning_title), path + " not found.");
+    table_.drawing_slot_states[static_cast<std::size_t>(index)] = shell::kEmptySlot;
+    return;
+  }
+
+  // 6. The window at its stored place, titled with the drawing's name.
+  set_titles(index, geometry.width);
+  slot.maximized = false;
+  toolkit_.tk_window_set_rect(slot.window,
+                              gfx::Rect::from_size(geometry.x, geometry.y, geometry.width, geometry.height));
+  toolkit_.tk_window_set_title(slot.window, current.drawing_name);
+  toolkit_.tk_window_show(slot.window, geometry.x, geometry.y);
+  toolkit_.tk_redraw_controls();
+
+  // 7. The drawing.
+  if (module_.open_drawing(path, slot.window, slot.menus.bar, descriptor_) != 0) {
+    show_nothing_loaded(index);
+    toolkit_.tk_message(tk::kCentred, tk::kCentred, text(shell::MessageText::warning_title), kDisplayInitFailed);
+    table_.drawing_slot_states[static_cast<std::size_t>(index)] = shell::kEmptySlot;
+    return;
+  }
+  slot.views_row = 0;
+
+  // 8. Draw, then the user's turn.
+  module_.run_window(slot.window, code_of(ViewCommand::redraw));
+  slot.maximized = false;
+}
+
+// An empty window after a failed open says so in its drawing area.
+void DrawingWindows::show_nothing_loaded(int index) {
+  const int window = slots_[static_cast<std::size_t>(index)].window;
+  if (toolkit_.tk_window_select(window) == 0) return;
+  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::kRectDrawingArea);
+  gfx::ScreenSurface& surface = toolkit_.surface();
+  surface.set_background_colour(toolkit_.painter().theme().window_content);
+  surface.clear_rect(area);
+  const int width = static_cast<int>(std::string_view(kNothingLoaded).size()) * toolkit_.tk_char_width();
+  surface.set_pen_colour(kNothingLoadedColour);
+  surface.move_to({area.left + std::max(2, (area.width() - width) / 2),
+                   area.top + std::max(0, (area.height() - toolkit_.tk_font_height()) / 2)});
+  surface.draw_text(toolkit_.font(), kNothingLoaded, std::string_view(kNothingLoaded).size());
+}
+
+const db::DrawingRecord* DrawingWindows::window_record(shell::SourceTitle source) const {
+  const int index = static_cast<int>(source) - static_cast<int>(shell::SourceTitle::drawing1);
+  if (index < 0 || index >= shell::kDrawingWindowCount) return nullptr;
+  const DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
+  return slot.has_record ? &slot.record : nullptr;
+}
+
+DrawingWindowContext DrawingWindows::context(int index) {
+  DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
+  return DrawingWindowContext{slot.window, index, *module_.find(slot.window)->view, slot.record};
+}
+
+// ---- Handlers ----------------------------------------------------------------
+
+int DrawingWindows::move(int window) {
+  const int index = slot_of(window);
+  if (index < 0) return kNoCommand;
+  toolkit_.tk_window_select(window);
+  toolkit_.tk_window_move();
+  if (!slots_[static_cast<std::size_t>(index)].maximized) {
+    const gfx::Rect outer = toolkit_.tk_window_rect(window, tk::kRectOuter);
+    stored(index) = {outer.left, outer.top, outer.width(), outer.height()};
+  }
+  return kNoCommand;
+}
+
+int DrawingWindows::resize(int window) {
+  const int index = slot_of(window);
+  if (index < 0) return kNoCommand;
+  toolkit_.tk_window_select(window);
+  toolkit_.tk_window_resize();
+  const gfx::Rect outer = toolkit_.tk_window_rect(window, tk::kRectOuter);
+  stored(index) = {outer.left, outer.top, outer.width(), outer.height()};
+  set_titles(index, outer.width());
+  restore_stored_rect(index);
+  return code_of(ViewCommand::refit);
+}
+
+void DrawingWindows::restore_stored_rect(int index) {
+  const int window = slots_[static_cast<std::size_t>(index)].window;
+  const shell::WindowGeometry geometry = stored(index);
+  toolkit_.tk_window_set_rect(window, gfx::Rect::from_size(geometry.x, geometry.y, geometry.width, geometry.height));
+  toolkit_.tk_window_select(window);
+  toolkit_.tk_redraw_controls();
+}
+
+int DrawingWindows::min_max(int window) {
+  const int index = slot_of(window);
+  if (index < 0) return kNoCommand;
+  DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
+  if (!slot.maximized) {
+    const gfx::Rect screen = toolkit_.tk_window_rect(tk::kMainWindow, tk::kRectOuter);
+    set_titles(index, screen.width());
+    toolkit_.tk_window_set_rect(window, gfx::Rect::from_size(0, 0, screen.width(), screen.height()));
+    toolkit_.tk_window_select(window);
+    toolkit_.tk_redraw_controls();
+    slot.maximized = true;
+  } else {
+    set_titles(index, stored(index).width);
+    restore_stored_rect(index);
+    slot.maximized = false;
+  }
+  return code_of(ViewCommand::refit);
+}
+
+int DrawingWindows::close(int window) {
+  const int index = slot_of(window);
+  if (index < 0) return code_of(ViewCommand::close);
+  DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
+  if (slot.maximized) {
+    set_titles(index, stored(index).width);
+    restore_stored_rect(index);
+  }
+  slot.maximized = false;
+  table_.drawing_slot_states[static_cast<std::size_t>(index)] = shell::kEmptySlot;
+  table_.drawing_menu_texts[static_cast<std::size_t>(index)] = kNotAvailableMenuText;
+  return code_of(ViewCommand::close);
+}
+
+int DrawingWindows::save_fast_view(int window) {
+  const int index = slot_of(window);
+  if (index < 0 || module_.find(window) == nullptr) return kNoCommand;
+  FastViewSavePort& port = fast_view_port_ != nullptr ? *fast_view_port_ : no_fast_view_;
+  return port.save_fast_view(context(index));
+}
+
+int DrawingWindows::plot(int window) {
+  const int index = slot_of(window);
+  if (index < 0 || module_.find(window) == nullptr) return kNoCommand;
+  PlotPort& port = plot_port_ != nullptr ? *plot_port_ : no_plotting_;
+  return port.plot(context(index));
+}
+
+int DrawingWindows::set_view_point(int window) {
+  const std::optional<drawing::Vector3> current = module_.view_point(window);
+  if (!current) return code_of(ViewCommand::redraw);
+  if (const std::optional<drawing::Vector3> chosen = run_view_point_dialog(toolkit_, *current)) {
+    module_.set_view_point(window, *chosen);
+  }
+  toolkit_.tk_window_select(window);
+  return code_of(ViewCommand::redraw);
+}
+
+int DrawingWindows::help(int) {
+  toolkit_.tk_message(tk::kCentred, tk::kCentred, "Help", kHelpNotAvailable);
+  return kNoCommand;
+}
+
+void DrawingWindows::display_preferences() {
+  toolkit_.tk_window_select(tk::kMainWindow);
+  run_display_preferences(toolkit_, module_.settings(), settings_.font_path);
+  if (table_.record_window != shell::kNoWindow) toolkit_.tk_window_select(table_.record_window);
+}
+
+}  // namespace tessary::view

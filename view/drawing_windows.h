@@ -1,0 +1,113 @@
+// The three drawing window slots: each window is created on its slot's
+// first open and kept for the run (closing only hides it), opens the
+// current record's drawing through the display module, and answers its
+// menus through the shared dispatch table. The slots' rectangles are the
+// settings "A1" to "A3"; each slot keeps the record it was opened from.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "db/drawing_record.h"
+#include "db/hand_off_store_port.h"
+#include "db/record_store.h"
+#include "platform/dos_path.h"
+#include "shell/settings.h"
+#include "shell/ui_toolkit/toolkit.h"
+#include "shell/window_ports.h"
+#include "shell/window_slots.h"
+#include "view/drawing_menus.h"
+#include "view/drawing_module.h"
+#include "view/drawing_window_ports.h"
+#include "view/unavailable_handlers.h"
+
+namespace tessary::view {
+
+inline constexpr int kDrawingWindowMinimumPx = 80;
+inline constexpr char kNotAvailableMenuText[] = " Not Available ";
+inline constexpr char kDisplayInitFailed[] = "Display module init failed.";
+inline constexpr char kHelpNotAvailable[] = "Help not available.";
+inline constexpr char kNothingLoaded[] = "No drawing loaded.";
+
+struct DrawingSlot {
+  int window = shell::kNoWindow;  // created on the first open, kept for the run
+  bool maximized = false;         // enlarged to the whole screen by " MinMax "
+  bool has_record = false;        // a record was copied at an open
+  db::DrawingRecord record;       // the window record
+  int views_row = 0;              // where the Views list was left
+  DrawingMenus menus;
+};
+
+class DrawingTableLists;
+
+class DrawingWindows final : public shell::DrawingWindowsPort, public db::WindowRecordSource {
+ public:
+  // Every reference must outlive the object.
+  DrawingWindows(tk::Toolkit& toolkit, const platform::DosPaths& paths, shell::Settings& settings,
+                 shell::WindowSlotTable& slots, db::RecordStore& store);
+  ~DrawingWindows() override;
+  DrawingWindows(const DrawingWindows&) = delete;
+  DrawingWindows& operator=(const DrawingWindows&) = delete;
+
+  // shell::DrawingWindowsPort
+  void initialise() override;
+  void run(int index) override { open(index); }
+
+  // Opens drawing window `slot` for the current record, or runs it again
+  // when it holds a drawing; returns when its event loop ends.
+  void open(int slot);
+  // The "Display Preferences" dialog.
+  void display_preferences();
+  // A configuration load has freed the drawing windows: their drawings are
+  // closed and the Window menu says they are not available.
+  void forget_windows();
+
+  // db::WindowRecordSource: the records behind drawing windows 1 to 3.
+  const db::DrawingRecord* window_record(shell::SourceTitle source) const override;
+
+  // Wired by the application; nullptr gives the "not available" message.
+  void set_plot_port(PlotPort* port) { plot_port_ = port; }
+  void set_fast_view_port(FastViewSavePort* port) { fast_view_port_ = port; }
+
+  DrawingModule& module() { return module_; }
+  const DrawingSlot& slot(int index) const { return slots_[static_cast<std::size_t>(index)]; }
+  const MenuDescriptor& descriptor() const { return descriptor_; }
+
+ private:
+  void build_descriptor();
+  int slot_of(int window) const;
+  shell::WindowGeometry& stored(int slot) { return settings_.drawing_windows[static_cast<std::size_t>(slot)]; }
+  void set_titles(int slot, int width_px);
+  void restore_stored_rect(int slot);
+  void show_nothing_loaded(int slot);
+  // The slots whose windows a configuration load freed (now reset).
+  std::vector<int> drop_stale_windows();
+  DrawingWindowContext context(int slot);
+
+  // The handlers of the dispatch table.
+  int move(int window);
+  int resize(int window);
+  int min_max(int window);
+  int close(int window);
+  int save_fast_view(int window);
+  int plot(int window);
+  int set_view_point(int window);
+  int help(int window);
+
+  tk::Toolkit& toolkit_;
+  const platform::DosPaths& paths_;
+  shell::Settings& settings_;
+  shell::WindowSlotTable& table_;
+  db::RecordStore& store_;
+  DrawingModule module_;
+  std::array<DrawingSlot, shell::kDrawingWindowCount> slots_;
+  MenuDescriptor descriptor_;
+  NoPlotting no_plotting_;
+  NoFastViewSave no_fast_view_;
+  PlotPort* plot_port_ = nullptr;
+  FastViewSavePort* fast_view_port_ = nullptr;
+  std::unique_ptr<DrawingTableLists> lists_;
+};
+
+}  // namespace tessary::view
