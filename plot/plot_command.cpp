@@ -1,0 +1,118 @@
+#include "plot/plot_command.h"
+
+#include <cstdio>
+
+#include "plot/page_setup_files.h"
+#include "plot/pen_file_names.h"
+#include "plot/plot_setup_dialog.h"
+
+namespace tessary::plot {
+namespace {
+
+constexpr int kWidthPx = 520;
+constexpr int kHeightPx = 110;
+constexpr int kPlotFileLength = 50;
+constexpr gfx::Rect kPlotFileBox{94, 36, 502, 56};
+constexpr gfx::Rect kSetupBox{110, 74, 174, 96};
+constexpr gfx::Rect kOkBox{230, 74, 286, 96};
+constexpr gfx::Rect kCancelBox{340, 74, 404, 96};
+
+std::string without_trailing_blanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::string without_blanks_around(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return without_trailing_blanks(text.substr(start));
+}
+
+}  // namespace
+
+std::string default_plot_file_name(std::string_view plot_directory, std::string_view drawing_name) {
+  std::string name(plot_directory);
+  if (name.empty() || name.back() != '\\') name += '\\';
+  return name + without_trailing_blanks(drawing_name) + ".PLT";
+}
+
+int PlotCommand::plot(const PlotWindow& window) {
+  if (window.view == nullptr) return 0;
+  toolkit_.tk_window_select(tk::kMainWindow);
+  if (!state_.page_setup_loaded) {
+    state_.page_setup_name = kNoPageSetup;
+    load_default_page_setup(paths_, settings_, state_);
+  }
+  std::string file_name = default_plot_file_name(settings_.plot_file_directory, window.drawing_name);
+  if (ask_plot_file(file_name)) {
+    file_name = without_blanks_around(file_name);
+    if (file_name.empty()) {
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:", "No plot filename specified.\nAborting operation.");
+    } else {
+      plot_into(window, file_name);
+    }
+  }
+  if (window.handle >= 0) toolkit_.tk_window_select(window.handle);
+  return 0;
+}
+
+bool PlotCommand::ask_plot_file(std::string& file_name) {
+  tk::Form form("Plot to File", kWidthPx, kHeightPx);
+  const int field = form.add_edit("Plot File", kPlotFileBox, kPlotFileLength);
+  const int setup = form.add_button("Setup", kSetupBox, 'S');
+  const int ok = form.add_button("OK", kOkBox, 'O');
+  form.add_button("Cancel", kCancelBox, 'C');
+  form.set_text(field, file_name);
+  form.set_focus(field);
+  toolkit_.tk_box_open(form, tk::kCentred, tk::kCentred);
+  int ended_by = toolkit_.tk_run_form(form);
+  while (ended_by == setup) {
+    PlotSetupDialog(toolkit_, paths_, settings_, state_).run();
+    ended_by = toolkit_.tk_run_form(form);
+  }
+  toolkit_.tk_box_close(form);
+  file_name = form.text(field);
+  return ended_by == ok;
+}
+
+void PlotCommand::plot_into(const PlotWindow& window, const std::string& file_name) {
+  toolkit_.tk_window_select(tk::kMainWindow);
+  toolkit_.tk_notice_open(tk::kCentred, tk::kCentred, "Plotting to\n" + file_name + "\nPlease Wait");
+  toolkit_.present();
+
+  // The plot file is made (empty) first, to test the name.
+  const platform::ResolvedPath resolved = paths_.resolve_for_create(file_name);
+  std::FILE* test = resolved.ok() ? std::fopen(resolved.host.c_str(), "wb") : nullptr;
+  if (test == nullptr) {
+    toolkit_.tk_notice_close();
+    toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:", "Could not open plot file.\n Check name and path.");
+    return;
+  }
+  std::fclose(test);
+
+  const drawing::PlotOutcome outcome =
+      drawing::plot_view(*window.view, state_.settings, pen_file_paths(paths_, station_.name()), resolved.host);
+  toolkit_.tk_notice_close();
+  switch (outcome.status) {
+    case drawing::PlotStatus::plotted: break;
+    case drawing::PlotStatus::pen_file_not_created: {
+      // Nothing was plotted: the empty file made to test the name goes too.
+      std::error_code ignored;
+      std::filesystem::remove(resolved.host, ignored);
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+                          "Could not create pen file " + outcome.pen_file.filename().string() +
+                              ".\nPlot abandoned.");
+      break;
+    }
+    case drawing::PlotStatus::incomplete:
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+                          "Plot incomplete.\n" + file_name + "\nholds only part of the drawing.");
+      break;
+    case drawing::PlotStatus::not_written:
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+                          "Plot incomplete.\n" + file_name + "\ncould not be written in full.");
+      break;
+  }
+}
+
+}  // namespace tessary::plot
