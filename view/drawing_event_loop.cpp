@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "view/point_picker.h"
 
@@ -11,6 +13,12 @@ namespace {
 using drawing::ViewCommand;
 
 constexpr int kNoCommand = 0;
+
+std::string number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
 
 int code_of(ViewCommand command) { return static_cast<int>(command); }
 
@@ -59,6 +67,9 @@ void DrawingEventLoop::redraw() {
   const drawing::RenderResult result = open_.view->draw(surface, area());
   toolkit_.tk_cursor_show();
   end_.redraw_failed = result.budget_exhausted;
+  const drawing::ViewExtent extent = open_.view->state().extent();
+  toolkit_.tk_transcript("drawing", {"redraw", std::to_string(open_.window), number(extent.xmin),
+                                     number(extent.ymin), number(extent.width), number(extent.height)});
 }
 
 DrawingEventLoop::Next DrawingEventLoop::perform(int& code) {
