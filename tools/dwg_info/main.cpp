@@ -1,6 +1,8 @@
-// dwg-info: lists what a drawing file holds, or renders it to PNG.
+// dwg-info: lists what a drawing file holds, renders it to PNG or converts
+// it to DXF.
 #include <iostream>
 
+#include "tools/dwg_info/dxf_output.h"
 #include "tools/dwg_info/options.h"
 #include "tools/dwg_info/png_output.h"
 #include "tools/dwg_info/report.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     std::cerr << "dwg-info: " << options.file << ": " << result.error_text << "\n";
     return 1;
   }
+  if (!options.dxf_path.empty())
+    return dwg_info::run_dxf(*result.drawing, result.warnings, options.file, options.dxf_path);
   if (options.png) return dwg_info::run_png(*result.drawing, options.png_options);
   dwg_info::ReportInput input{options.file, &*result.drawing, &result.warnings, options.entities};
   if (options.json) {

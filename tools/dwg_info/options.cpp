@@ -62,6 +62,12 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       if (!next(value)) return parsed;
       options.png = true;
       options.png_options.output_path = value;
+    } else if (argument == "--dxf") {
+      if (!next(options.dxf_path)) return parsed;
+      if (options.dxf_path.empty()) {
+        parsed.error = "--dxf needs a file name or -";
+        return parsed;
+      }
     } else if (argument == "--size") {
       if (!next(value)) return parsed;
       if (!parse_size(value, options.png_options.width_px, options.png_options.height_px)) {
@@ -115,6 +121,10 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   }
   if (png_only_option && !options.png) {
     parsed.error = "--size, --view, --vpoint, --fill, --linetypes and --fonts need --png";
+    return parsed;
+  }
+  if (!options.dxf_path.empty() && (options.png || options.json || options.entities)) {
+    parsed.error = "--dxf cannot be combined with --png, --json or --entities";
     return parsed;
   }
   options.png_options.drawing_path = options.file;

@@ -15,12 +15,14 @@ struct Options {
   bool entities = false;
   bool png = false;
   PngOptions png_options;
+  std::string dxf_path;  // --dxf OUT.dxf, "-" for standard output
 };
 
 inline constexpr const char* usage_text =
     "usage: dwg-info FILE [--json] [--entities]\n"
     "       dwg-info FILE --png OUT.png [--size WxH] [--view extents|first|NAME]\n"
-    "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n";
+    "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n"
+    "       dwg-info FILE --dxf OUT.dxf|-\n";
 
 // Parses the arguments after the program name; an error text when they
 // are not a valid command line.

@@ -1,0 +1,46 @@
+// DXF written from a model and read back gives the model's values: for
+// every drawing the project makes in code and every sample drawing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "view/display_module/dwg/drawing_builder.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg_fixtures.h"
+#include "view/display_module/dxf_model_compare.h"
+
+namespace tessary::dwg {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DxfRoundTrip : public ::testing::TestWithParam<testing::NamedDrawing> {};
+
+TEST_P(DxfRoundTrip, ReadingTheDxfBackGivesTheModel) {
+  testing::expect_dxf_round_trip(GetParam().make(), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedDrawings, DxfRoundTrip, ::testing::ValuesIn(testing::generated_drawings()),
+                         [](const auto& info) { return info.param.name; });
+
+fs::path samples_directory() {
+  const char* source = std::getenv("TESSARY_SOURCE_DIR");
+  return fs::path(source ? source : TESSARY_SOURCE_DIR) / ".." / "shared" / "samples" / "dwg";
+}
+
+TEST(DxfRoundTripSamples, EverySampleReadsBackFromItsDxf) {
+  if (!fs::is_directory(samples_directory()))
+    GTEST_SKIP() << "no sample drawings at " << samples_directory() << " (../shared is not beside the project)";
+  int converted = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+    const ReadResult result = read_drawing_file(entry.path());
+    if (!result.ok()) continue;
+    testing::expect_dxf_round_trip(*result.drawing, entry.path().string());
+    ++converted;
+  }
+  EXPECT_GT(converted, 300);
+}
+
+}  // namespace
+}  // namespace tessary::dwg
