@@ -612,12 +612,9 @@ EntityList Normaliser::list(const EntityList& in) const {
       case EntityType::viewport: {
         Viewport v = in.viewports.at(i);
         e.elevation = 0.0;
-        if (!v.has_view) {
-          v = Viewport{v.center, v.width, v.height, v.id};
-        } else {
-          v.view_twist = through_degrees(v.view_twist);
-          for (std::int16_t& frozen : v.frozen_layers) frozen = layer(frozen);
-        }
+        v.has_view = true;
+        v.view_twist = through_degrees(v.view_twist);
+        for (std::int16_t& frozen : v.frozen_layers) frozen = layer(frozen);
         push(out, e, out.viewports, v, extrusion);
         break;
       }

@@ -20,7 +20,7 @@ Drawing model_from_dxf(const DxfDrawing& dxf);
 // degrees, and what the DXF does not hold at its default: the file
 // version, the header's current view (kept in the *ACTIVE viewport and
 // the sheet's VIEWPORT), viewer marks, dimension style bodies, VIEW's
-// unknown word, a SHAPE's shape file, a view-less viewport's view fields.
+// unknown word, a SHAPE's shape file; every viewport has its view.
 Drawing as_dxf_holds_it(const Drawing& drawing);
 
 // Decodes the caret form of control characters ("^J").

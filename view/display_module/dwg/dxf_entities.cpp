@@ -103,7 +103,8 @@ void EntityWriter::write_vertices(const Entity& owner, const Polyline& polyline)
 }
 
 // The view a paper-space viewport shows, as the extended data of the
-// application ACAD that Release 12 keeps it in.
+// application ACAD that Release 12 keeps it in. A viewport read without
+// one gets the model's default view.
 void EntityWriter::write_viewport_view(const Viewport& v) {
   out_.text(1001, "ACAD");
   out_.text(1000, "MVIEW");
@@ -291,7 +292,7 @@ bool EntityWriter::write(const Entity& entity) {
       out_.real(41, viewport.height);
       out_.integer(68, ++viewports_);
       out_.integer(69, viewport.id);
-      if (viewport.has_view) write_viewport_view(viewport);
+      write_viewport_view(viewport);  // readers expect it on every viewport
       return true;
     }
     default:
