@@ -4,6 +4,8 @@
 // a confirmed change and 271 otherwise.
 #pragma once
 
+#include <vector>
+
 #include "shell/ui_toolkit/toolkit.h"
 #include "view/drawing_module.h"
 
@@ -21,6 +23,11 @@ class DrawingTableLists {
   int views(int window, int& row);
 
  private:
+  void no_entries(const char* text);
+  // Shows a marked list over the main window, then reactivates `window`;
+  // true when the list was confirmed.
+  bool run_marked(int window, const char* title, int width_chars, std::vector<tk::MarkedItem>& items);
+
   tk::Toolkit& toolkit_;
   DrawingModule& module_;
 };

@@ -192,6 +192,7 @@ std::optional<EntityStyle> RenderPass::resolve(const dwg::Entity& entity, const 
   } else {
     style.linetype = {context.drawing, entity.linetype};
   }
+  if (context.highlight_colour >= 0) style.colour = context.highlight_colour;
   if (settings_.show_linetypes) style.pattern = pattern_of(style.linetype);
   return resolved;
 }
@@ -431,6 +432,7 @@ void RenderPass::draw_block(int block_index, const Affine3& placement,
   inner.block_colour = style.colour;
   inner.block_linetype = style.linetype;
   inner.depth = context.depth + 1;
+  inner.highlight_colour = block.display_mark ? kMarkedBlockColour : context.highlight_colour;
 
   const dwg::EntityList* entities = &block.entities;
   if ((block.flags & dwg::block_flag_external_reference) != 0) {

@@ -43,7 +43,13 @@ struct BlockContext {
   int block_colour = 7;                    // what BYBLOCK colour means
   LinetypeReference block_linetype;        // what BYBLOCK linetype means
   int depth = 0;
+  // Inside an insert of a block (or external reference) that carries the
+  // display mark every entity takes this colour; -1 elsewhere.
+  int highlight_colour = -1;
 };
+
+// The colour a block marked in the Blocks or References list is drawn in.
+inline constexpr int kMarkedBlockColour = 13;
 
 // The properties an entity is drawn with.
 struct EntityStyle {
