@@ -72,15 +72,16 @@ int FastRasterViewer::create_window(RasterKind kind, int image_width, int image_
   const int height = resized ? image_height + 4 * line + kMarginPx : stored.height + 3 * line;
   const gfx::Point place = resized ? kResizedPlace : gfx::Point{stored.x, stored.y};
 
+  if (!raster.control.laid_out()) {
+    toolkit_.tk_menu_layout(raster.bar, tk::MenuKind::bar);
+    toolkit_.tk_menu_layout(raster.control, tk::MenuKind::pull_down);
+    toolkit_.tk_menu_attach(raster.bar, 0, raster.control);
+  }
   const int handle =
       toolkit_.tk_window_create(kind == RasterKind::fast_view ? kFastRasterTitle : kFaxTitle, &raster.bar, width, height);
   if (handle < 0) {
     toolkit_.tk_message(kErrorPlace.x, kErrorPlace.y, error_title(), "Cannot create raster window.");
     return -1;
-  }
-  if (!raster.bar.laid_out()) {
-    toolkit_.tk_menu_layout(raster.control, tk::MenuKind::pull_down);
-    toolkit_.tk_menu_attach(raster.bar, 0, raster.control);
   }
   toolkit_.tk_window_min_size(handle, kMinimumSizePx, kMinimumSizePx);
   toolkit_.tk_window_show(handle, place.x, place.y);
