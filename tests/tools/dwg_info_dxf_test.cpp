@@ -1,0 +1,136 @@
+// dwg-info --dxf as a user runs it: every demo drawing converted and read
+// back, standard output, refused drawings, unwritable outputs and bad
+// command lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/da_ruve/demo_drawing_plans.h"
+#include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dxf_writer.h"
+#include "view/display_module/dxf_model_compare.h"
+
+namespace tessary::dwg_info {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class DwgInfoDxf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = fs::path(TESSARY_BINARY_DIR) / "bin" / "dwg-info";
+    if (!fs::exists(program_)) GTEST_SKIP() << program_ << " is not built";
+    directory_ = fs::temp_directory_path() / ("tessary-dwg-info-dxf-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+  }
+  void TearDown() override {
+    if (!directory_.empty()) fs::remove_all(directory_);
+  }
+
+  // Runs dwg-info with `arguments`; its exit status, stdout and stderr.
+  int run(const std::string& arguments, std::string& output, std::string& errors) {
+    const fs::path out = directory_ / "stdout.txt";
+    const fs::path err = directory_ / "stderr.txt";
+    const std::string command =
+        "'" + program_.string() + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    output = file_text(out);
+    errors = file_text(err);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  fs::path program_;
+  fs::path directory_;
+};
+
+TEST_F(DwgInfoDxf, EveryDemoDrawingConvertsAndReadsBackAsTheDrawing) {
+  for (const dwg::DemoDrawingInfo& demo : dwg::demo_drawings()) {
+    SCOPED_TRACE(std::string(demo.file_name));
+    const fs::path drawing_path = directory_ / demo.file_name;
+    std::string error;
+    ASSERT_TRUE(dwg::write_demo_drawing(demo.drawing, drawing_path, error)) << error;
+    const fs::path dxf_path = directory_ / (std::string(demo.file_name) + ".DXF");
+    std::string output;
+    std::string errors;
+    ASSERT_EQ(run("'" + drawing_path.string() + "' --dxf '" + dxf_path.string() + "'", output, errors), 0) << errors;
+    EXPECT_TRUE(output.empty());
+    EXPECT_TRUE(errors.empty()) << errors;
+    const dwg::ReadResult read = dwg::read_drawing_file(drawing_path);
+    ASSERT_TRUE(read.ok());
+    dwg::testing::expect_dxf_holds(*read.drawing, file_text(dxf_path), std::string(demo.file_name));
+  }
+}
+
+TEST_F(DwgInfoDxf, DashWritesTheDxfToStandardOutput) {
+  const fs::path drawing_path = directory_ / "FLANGE.DWG";
+  std::string error;
+  ASSERT_TRUE(dwg::write_demo_drawing(dwg::DemoDrawing::flange_detail, drawing_path, error)) << error;
+  std::string output;
+  std::string errors;
+  ASSERT_EQ(run("'" + drawing_path.string() + "' --dxf -", output, errors), 0) << errors;
+  const dwg::ReadResult read = dwg::read_drawing_file(drawing_path);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(output, dwg::write_dxf(*read.drawing));
+  EXPECT_EQ(output.substr(output.size() - 8), "  0\nEOF\n");
+}
+
+TEST_F(DwgInfoDxf, RefusedDrawingsGiveTheReadersTextsAndWriteNothing) {
+  const fs::path text_file = directory_ / "README.DWG";
+  std::ofstream(text_file) << "This is not a drawing at all, only some text.\n" << std::string(200, 'x');
+  struct Case {
+    fs::path drawing;
+    const char* text;
+  };
+  for (const Case& c : {Case{directory_ / "NONE.DWG", "Cannot Open File"},
+                        Case{text_file, "Not A Displayable File Type"}}) {
+    const fs::path dxf_path = directory_ / "OUT.DXF";
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(run("'" + c.drawing.string() + "' --dxf '" + dxf_path.string() + "'", output, errors), 1);
+    EXPECT_NE(errors.find(c.text), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dxf_path));
+  }
+}
+
+TEST_F(DwgInfoDxf, UnwritableOutputsAndBadCommandLinesFail) {
+  const fs::path drawing_path = directory_ / "FLOORPLN.DWG";
+  std::string error;
+  ASSERT_TRUE(dwg::write_demo_drawing(dwg::DemoDrawing::floor_plan, drawing_path, error)) << error;
+  const std::string drawing = "'" + drawing_path.string() + "'";
+  struct Case {
+    std::string arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {drawing + " --dxf '" + (directory_ / "NO" / "OUT.DXF").string() + "'", "cannot write"},
+      {drawing + " --dxf", "--dxf needs a value"},
+      {drawing + " --dxf ''", "--dxf needs a file name or -"},
+      {drawing + " --dxf - --png x.png", "cannot be combined"},
+      {drawing + " --json --dxf -", "cannot be combined"},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(run(c.arguments, output, errors), 2) << c.arguments;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.arguments << ": " << errors;
+    EXPECT_TRUE(output.empty()) << c.arguments;
+  }
+}
+
+}  // namespace
+}  // namespace tessary::dwg_info
