@@ -1,5 +1,6 @@
 #include "view/display_module/dwg/dxf_groups.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,6 +24,12 @@ void DxfGroups::code(int code) {
 
 void DxfGroups::text(int code, std::string_view value) {
   this->code(code);
+  const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+  if (std::none_of(value.begin(), value.end(), is_control)) {
+    out_ += value;
+    out_ += '\n';
+    return;
+  }
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20) {
