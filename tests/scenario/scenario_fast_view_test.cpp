@@ -175,10 +175,11 @@ TEST_F(FastViewScenario, TheViewerIsReactivatedFromTheWindowMenuAndResizeOffUses
   scenario.write_file("ST01.CFG", "RECW: 10 40\r\nDRWP: C:\\DRAW\r\nFV: 200 220 240 180\r\n");
   scenario.write_file("PLANS/A100.FV0", wallet_file());
   // Resize Off, open the wallet image, leave to the main loop, come back by
-  // the Window menu's " Fast Raster    " and close it by its Control menu.
+  // the Window menu's " Fast Raster    ", leave again, come back by a press
+  // into the window and close it by its Control menu.
   const ScenarioResult result = scenario.run(
       "key Alt+W\nkey R\nkey Alt+V\nkey R\nkey Alt+V\nkey F\nkey Enter\nkey Escape\nkey Escape\n"
-      "key Alt+W\nkey F\nkey Alt+C\nkey C\nkey Alt+W\nkey F\nkey Enter\n" +
+      "key Alt+W\nkey F\nkey Escape\nclick 320 380\nkey Alt+C\nkey C\nkey Alt+W\nkey F\nkey Enter\n" +
       std::string(kQuit));
   ASSERT_EQ(result.exit_code, 0) << result.output();
   const auto shown = windows(result, "shown");
