@@ -259,5 +259,60 @@ TEST_F(DrawingWindowScenario, HelpPlotAndQuitWithOpenWindows) {
   EXPECT_TRUE(result.has_transcript_line("exit\t0\tThank you for using Tessary."));
 }
 
+
+TEST_F(DrawingWindowScenario, DisplayPreferencesOkWritesTheFlagsAndThePathCancelChangesNothing) {
+  drawings::make_drawing_office(scenario, {"A-1"}, {"A-1"}, "TFPT: C:\\FONTS\r\n");
+  const ScenarioResult result = scenario.run(
+      std::string(kRecordWindow) + "key Alt+V\nkey P\nkey Space\nkey Escape\n"
+      "key Alt+V\nkey P\nkey Tab\nkey Ctrl+Y\ntype C:\\ACAD\\FONTS\nkey Alt+R\nkey Alt+F\nkey Alt+O\n"
+      "key Alt+V\nkey P\nkey Escape\n" + kAcadView + "key Enter\nkey Enter\nkey Escape\n"
+      "key Alt+F\nkey S\nkey Ctrl+Y\ntype SAVED.CFG\nkey Enter\nkey Alt+E\nkey Q\n");
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  const auto forms = result.events("form");
+  ASSERT_EQ(forms.size(), 3u) << result.output();
+  EXPECT_EQ(forms[0], (std::vector<std::string>{"form", "Display Preferences", "-1", "[X]", "C:\\\\FONTS", "[ ]",
+                                                "[ ]", "[ ]", "[X]", "OK", "Cancel"}));
+  // Cancelled: the next opening shows the flags as they were.
+  EXPECT_EQ(forms[1][3], "[ ]");
+  EXPECT_EQ(forms[1][4], "C:\\\\ACAD\\\\FONTS");
+  EXPECT_EQ(forms[2], (std::vector<std::string>{"form", "Display Preferences", "-1", "[ ]", "C:\\\\ACAD\\\\FONTS",
+                                                "[ ]", "[X]", "[ ]", "[ ]", "OK", "Cancel"}));
+  // "Allow Release 11" off: the writer's AC1009 drawing is refused.
+  EXPECT_TRUE(has_message(result, "Warning:", "Display module init failed.")) << result.output();
+  const auto saved = scenario.read_file("SAVED.CFG");
+  ASSERT_TRUE(saved.has_value()) << result.output();
+  EXPECT_NE(saved->find("TFPT: C:\\ACAD\\FONTS\r\n"), std::string::npos) << *saved;
+}
+
+TEST_F(DrawingWindowScenario, AWindowResizedToItsMinimumStillDraws) {
+  drawings::make_drawing_office(scenario, {"A-1"}, {"A-1"});
+  std::string shrink;
+  for (int step = 0; step < 40; ++step) shrink += "key Left\nkey Up\n";
+  const ScenarioResult result = scenario.run(std::string(kRecordWindow) + kAcadView + "key Alt+C\nkey R\n" + shrink +
+                                             "key Enter\nshot smallest.png\nkey +\n" + kQuit);
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  const auto drawn = redraws(result);
+  ASSERT_EQ(drawn.size(), 3u) << result.output();
+  // Refitted about the same centre to the small area's proportions.
+  EXPECT_NEAR(drawn[1].xmin + drawn[1].width / 2, drawn[0].xmin + drawn[0].width / 2, kPrinted);
+  EXPECT_NEAR(drawn[1].ymin + drawn[1].height / 2, drawn[0].ymin + drawn[0].height / 2, kPrinted);
+  EXPECT_NEAR(drawn[2].width, drawn[1].width / 2, kPrinted);
+}
+
+TEST_F(DrawingWindowScenario, LoadConfigWithOpenWindowsForgetsThemAndOpensAgain) {
+  drawings::make_drawing_office(scenario, {"A-1"}, {"A-1"});
+  scenario.write_file("OTHER.CFG", "RECW: 10 40\r\nDRWP: C:\\OFFICE\r\nA1: 20 60 320 240\r\n");
+  const ScenarioResult result = scenario.run(std::string(kRecordWindow) + kAcadView +
+                                             "key Escape\nkey Escape\nkey Alt+F\nkey L\nkey Ctrl+Y\ntype OTHER.CFG\n"
+                                             "key Enter\nkey Alt+W\nkey 1\nkey Enter\n" +
+                                             kRecordWindow + kAcadView + kQuit);
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  EXPECT_TRUE(has_message(result, "Message:", "Window not available.")) << result.output();
+  const auto shown = window_lines(result, "shown");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().substr(shown.back().size() - 5), "20 60") << shown.back();
+  EXPECT_EQ(redraws(result).size(), 2u);
+}
+
 }  // namespace
 }  // namespace tessary::scenario

@@ -326,6 +326,10 @@ void RenderPass::draw_insert(const dwg::EntityList& list, std::size_t position,
   BlockContext attributes = context;
   attributes.block_colour = style.colour;
   attributes.block_linetype = style.linetype;
+  // A marked block's attributes are part of its picture.
+  if (known && drawing.blocks[static_cast<std::size_t>(insert.block)].display_mark) {
+    attributes.highlight_colour = kMarkedBlockColour;
+  }
   for (std::size_t i = 1; i <= count && !result_.budget_exhausted; ++i) {
     const dwg::Entity& attribute = list.entities[position + i];
     if (attribute.type != dwg::EntityType::attribute) continue;

@@ -48,8 +48,9 @@ struct BlockContext {
   int highlight_colour = -1;
 };
 
-// The colour a block marked in the Blocks or References list is drawn in.
-inline constexpr int kMarkedBlockColour = 13;
+// The AutoCAD colour a block marked in the Blocks or References list is
+// drawn in.
+inline constexpr int kMarkedBlockColour = 6;  // AutoCAD magenta
 
 // The properties an entity is drawn with.
 struct EntityStyle {
