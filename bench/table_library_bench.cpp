@@ -81,15 +81,10 @@ const std::vector<Drawing>& drawings() {
 
 enum class Locking { per_operation, held };
 
-// Writers read through a mapping of the files (local disks) or with a read
-// per header and page (as on a network share).
-enum class FileAccess { mapped, reading };
-
 // Appends the rows and index entries of all drawings, as the record store's
 // insert does (put fields, append, add key).
-void insert_all(const fs::path& base, Locking locking, FileAccess access = FileAccess::mapped) {
+void insert_all(const fs::path& base, Locking locking) {
   TableLibrary library;
-  library.set_file_mapping(access == FileAccess::mapped);
   db::create_drawing_database(library, base);
   auto table = library.open_table(db::database_file(base, db::drawing_table_extension));
   auto index = library.open_index(db::database_file(base, db::drawing_index_extension));
@@ -114,13 +109,6 @@ void BM_InsertThroughFiles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * insert_count);
 }
 BENCHMARK(BM_InsertThroughFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_InsertThroughFilesReadingEachPage(benchmark::State& state) {
-  const fs::path base = work_directory() / "INSERTR";
-  for (auto _ : state) insert_all(base, Locking::per_operation, FileAccess::reading);
-  state.SetItemsProcessed(state.iterations() * insert_count);
-}
-BENCHMARK(BM_InsertThroughFilesReadingEachPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InsertThroughFilesHoldingLocks(benchmark::State& state) {
   const fs::path base = work_directory() / "INSERTH";

@@ -9,7 +9,6 @@
 #include "db/table_library/dbf_format.h"
 #include "db/table_library/file_io.h"
 #include "db/table_library/file_lock.h"
-#include "db/table_library/file_mapping.h"
 #include "db/table_library/library_state.h"
 
 namespace tessary::dbase {
@@ -29,8 +28,7 @@ constexpr int shared_lock_attempts = 50;
 class Table::Impl final : public OpenFile {
  public:
   Impl(std::shared_ptr<LibraryState> state, std::filesystem::path path, FileDescriptor file, TableShape shape)
-      : state_(std::move(state)), path_(std::move(path)), file_(std::move(file)), shape_(std::move(shape)),
-        mapping_allowed_(state_->file_mapping && FileMapping::coherent(file_.get())) {
+      : state_(std::move(state)), path_(std::move(path)), file_(std::move(file)), shape_(std::move(shape)) {
     read_buffer_.assign(static_cast<std::size_t>(shape_.record_length), ' ');
     write_buffer_.assign(static_cast<std::size_t>(shape_.record_length), ' ');
   }
@@ -49,7 +47,6 @@ class Table::Impl final : public OpenFile {
       last_update_ = today;
     }
     release_file_lock();
-    mapping_.reset();
     file_.close();
     state_->unregister_file(this);
     return state_->record(result);
@@ -63,22 +60,13 @@ class Table::Impl final : public OpenFile {
   Status refresh_header(HeaderUse use = HeaderUse::reading) {
     std::array<std::uint8_t, table_header_size> bytes {};
     FileStamp stamp;
+    if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) return Status::read_failed;
     if (use == HeaderUse::reading) {
-      if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) return Status::read_failed;
       if (!stamp_file(file_.get(), stamp)) return Status::read_failed;
     } else {
-      // A writer holds the exclusive lock: the length first, then the header
-      // from the mapping when there is one.
+      // A writer holds the exclusive lock: only the length can change.
       stamp.size = file_length(file_.get());
       if (stamp.size < 0) return Status::read_failed;
-      const std::uint8_t* mapped = mapping_allowed_ && stamp.size >= table_header_size
-                                       ? mapping_.bytes(file_.get(), table_header_size)
-                                       : nullptr;
-      if (mapped != nullptr) {
-        std::memcpy(bytes.data(), mapped, bytes.size());
-      } else if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) {
-        return Status::read_failed;
-      }
     }
     TableHeaderFields header = decode_file_header(bytes);
     if (header.header_length != shape_.header_length || header.record_length != shape_.record_length) {
@@ -255,8 +243,6 @@ class Table::Impl final : public OpenFile {
   std::filesystem::path path_;
   FileDescriptor file_;
   TableShape shape_;
-  FileMapping mapping_;
-  bool mapping_allowed_ = false;
   std::int32_t count_ = 0;
   Date last_update_;
   bool changed_ = false;

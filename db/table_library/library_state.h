@@ -24,7 +24,6 @@ struct LibraryState {
   int open_file_limit = 15;
   std::vector<OpenFile*> open_files;
   std::function<Date()> today;
-  bool file_mapping = false;  // see TableLibrary::set_file_mapping
 
   // Records `result` in the status word when it is a failure, and returns it.
   Status record(Status result) {

@@ -211,7 +211,6 @@ Status Index::Impl::clear() {
   write_u32(bytes + 4, header_.page_count);
   if (!write_at(file_.get(), bytes, sizeof bytes, 0)) return Status::write_failed;
   cache_.clear();
-  mapped_ = nullptr;  // the file is cut below the length measured
   write_node(1, Node{});
   if (::ftruncate(file_.get(), 2 * index_page_size) != 0) return Status::write_failed;
   clear_position();

@@ -15,7 +15,6 @@
 #include "db/table_library/dbf_format.h"
 #include "db/table_library/file_io.h"
 #include "db/table_library/file_lock.h"
-#include "db/table_library/file_mapping.h"
 #include "db/table_library/library_state.h"
 #include "db/table_library/ndx_format.h"
 #include "db/table_library/ndx_index.h"
@@ -59,7 +58,7 @@ class Index::Impl final : public OpenFile {
   Impl(std::shared_ptr<LibraryState> state, std::filesystem::path path, FileDescriptor file, IndexHeader header,
        FileStamp stamp)
       : state_(std::move(state)), path_(std::move(path)), file_(std::move(file)), header_(std::move(header)),
-        stamp_(stamp), mapping_allowed_(state_->file_mapping && FileMapping::coherent(file_.get())) {
+        stamp_(stamp) {
     checked_ms_ = coarse_clock_ms();
   }
 
@@ -68,7 +67,6 @@ class Index::Impl final : public OpenFile {
   Status close() override {
     if (!file_.valid()) return Status::not_open;
     release_file_lock();
-    mapping_.reset();
     file_.close();
     cache_.clear();
     state_->unregister_file(this);
@@ -184,7 +182,6 @@ class Index::Impl final : public OpenFile {
       result = Status::read_failed;  // cannot happen while writing
     }
     writing_ = false;
-    mapped_ = nullptr;
     if (is_failure(result)) {
       drop_cache();
       tree_depth_ = -1;
@@ -288,12 +285,6 @@ class Index::Impl final : public OpenFile {
   FileStamp stamp_;
   std::int64_t checked_ms_ = 0;
   PageCache cache_;
-  FileMapping mapping_;
-  bool mapping_allowed_ = false;
-  // While a writer holds the exclusive lock: the file mapped, and its length
-  // measured under the lock (pages below it are read from the mapping).
-  const std::uint8_t* mapped_ = nullptr;
-  std::int64_t mapped_length_ = 0;
   std::uint64_t cache_epoch_ = 1;
   std::uint64_t generation_ = 1;
   int tree_depth_ = -1;

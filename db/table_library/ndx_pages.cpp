@@ -49,9 +49,7 @@ const std::uint8_t* Index::Impl::fetch(std::uint32_t page_number) {
     PageCache::Entry& entry = cache_.slot(page_number);
     entry.epoch = 0;
     auto offset = static_cast<std::int64_t>(page_number) * index_page_size;
-    if (mapped_ != nullptr && offset + index_page_size <= mapped_length_) {
-      std::memcpy(entry.bytes.data(), mapped_ + offset, entry.bytes.size());
-    } else if (!read_at(file_.get(), entry.bytes.data(), entry.bytes.size(), offset)) {
+    if (!read_at(file_.get(), entry.bytes.data(), entry.bytes.size(), offset)) {
       throw PageFault{Status::corrupt_index};
     }
     if (Status status = check_node_page(entry.bytes, page_number, header_); status != Status::ok) {
@@ -98,16 +96,8 @@ Status Index::Impl::begin_read() {
 Status Index::Impl::reload_header_for_writing() {
   std::int64_t length = file_length(file_.get());
   if (length < 0) return Status::read_failed;
-  // Under the exclusive lock the pages below this length are read from the
-  // mapping, which shows the file as it is now.
-  mapped_ = mapping_allowed_ && length >= index_page_size
-                ? mapping_.bytes(file_.get(), static_cast<std::size_t>(length))
-                : nullptr;
-  mapped_length_ = length;
   Page bytes {};
-  if (mapped_ != nullptr) {
-    std::memcpy(bytes.data(), mapped_, bytes.size());
-  } else if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) {
+  if (!read_at(file_.get(), bytes.data(), bytes.size(), 0)) {
     return Status::corrupt_index;
   }
   IndexHeader header;

@@ -70,7 +70,6 @@ void TableLibrary::close_all() {
 
 void TableLibrary::set_today(std::function<Date()> today) { state_->today = std::move(today); }
 
-void TableLibrary::set_file_mapping(bool allowed) { state_->file_mapping = allowed; }
 
 int TableLibrary::open_file_count() const { return static_cast<int>(state_->open_files.size()); }
 

@@ -97,14 +97,6 @@ class TableLibrary {
 
   int open_file_count() const;
 
-  // Whether writers of the tables and indexes opened afterwards take headers
-  // and pages from a mapping of the file, where the file system keeps
-  // mappings coherent between processes (see file_mapping.h). Off by
-  // default: writers then read each header and page with a read of its own,
-  // which reports a status when a program that ignores the locks cuts the
-  // file short, where a mapping would end the process.
-  void set_file_mapping(bool allowed);
-
  private:
   std::shared_ptr<LibraryState> state_;
 };

@@ -22,23 +22,10 @@ namespace {
 
 constexpr int rows_per_station = 2000;
 
-// How each of the two stations reads while it writes: through a mapping of
-// the files (a station on the file server's own disks) or with a read per
-// page (a station on a network share).
-struct StationMix {
-  const char* name;
-  bool mapped[2];
-};
-
-void PrintTo(const StationMix& mix, std::ostream* out) { *out << mix.name; }
-
-class Concurrency : public ::testing::TestWithParam<StationMix> {};
-
 // One station's work, as the record store inserts: append the row, then add
 // its key with the new record number. Returns the exit status of the child.
-int insert_as_station(const std::filesystem::path& base, int station, bool mapped) {
+int insert_as_station(const std::filesystem::path& base, int station) {
   TableLibrary library;
-  library.set_file_mapping(mapped);
   auto table = library.open_table(db::database_file(base, db::drawing_table_extension));
   auto index = library.open_index(db::database_file(base, db::drawing_index_extension));
   if (table.status != Status::ok || index.status != Status::ok) return 10;
@@ -62,7 +49,7 @@ int insert_as_station(const std::filesystem::path& base, int station, bool mappe
   return library.status() == Status::ok ? 0 : 14;
 }
 
-TEST_P(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
+TEST(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
   test_support::TempDirectory directory;
   const auto base = directory / "SHARED";
   {
@@ -73,7 +60,7 @@ TEST_P(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
   for (int station = 0; station < 2; ++station) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(insert_as_station(base, station, GetParam().mapped[station]));
+    if (child == 0) _exit(insert_as_station(base, station));
     children.push_back(child);
   }
   for (pid_t child : children) {
@@ -105,9 +92,8 @@ TEST_P(Concurrency, TwoStationsInsertingAtOnceKeepEveryRowAndEntry) {
 }
 
 // Adds keys, removes every other one again and walks the index meanwhile.
-int churn_as_station(const std::filesystem::path& path, int station, bool mapped) {
+int churn_as_station(const std::filesystem::path& path, int station) {
   TableLibrary library;
-  library.set_file_mapping(mapped);
   auto index = library.open_index(path);
   if (index.status != Status::ok) return 10;
   for (int i = 0; i < 1500; ++i) {
@@ -134,7 +120,7 @@ int churn_as_station(const std::filesystem::path& path, int station, bool mapped
   return library.status() == Status::ok ? 0 : 16;
 }
 
-TEST_P(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
+TEST(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
   test_support::TempDirectory directory;
   const auto path = directory / "CHURN.NDX";
   {
@@ -145,7 +131,7 @@ TEST_P(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
   for (int station = 0; station < 2; ++station) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(churn_as_station(path, station, GetParam().mapped[station]));
+    if (child == 0) _exit(churn_as_station(path, station));
     children.push_back(child);
   }
   for (pid_t child : children) {
@@ -164,12 +150,6 @@ TEST_P(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
   }
   EXPECT_EQ(records, expected);
 }
-
-INSTANTIATE_TEST_SUITE_P(Stations, Concurrency,
-                         ::testing::Values(StationMix{"both_mapped", {true, true}},
-                                           StationMix{"mapped_and_reading", {true, false}},
-                                           StationMix{"both_reading", {false, false}}),
-                         [](const ::testing::TestParamInfo<StationMix>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tessary::dbase
