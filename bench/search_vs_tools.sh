@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times da-ruve search on a generated 1,000,000-record drawing database
-# against the tools a user would pick on the same data exported one record a
-# line: fzf --filter for the soft search, rg -c and grep -c for the hard
-# search. Prints each time (best of three runs) and the ratios.
+# against the tools a user would pick: fzf --filter on the searched field's
+# text, one record a line, for the soft search, and rg -c -F over the raw
+# .DDB for the hard search. Prints each time (best of three runs) and the
+# ratios.
 #
 #   bench/search_vs_tools.sh [BUILD_DIR] [WORK_DIR] [RECORDS]
 #
@@ -17,7 +18,7 @@ da_ruve=$(realpath "$build/bin/da-ruve")
 soft_words="PUMP HOUSING VALVE"
 hard_text="AB"
 
-for tool in fzf rg grep awk du; do
+for tool in fzf rg awk du; do
   command -v "$tool" > /dev/null || { echo "search_vs_tools: $tool is not installed" >&2; exit 2; }
 done
 mkdir -p "$work"
@@ -58,6 +59,10 @@ if [[ ! -f BIG.DDB || ! -f records.txt || $(cat records.txt) != "$records" ]]; t
   "$da_ruve" export BIG --output export.txt > /dev/null
   echo "$records" > records.txt
 fi
+if [[ ! -f descriptions.txt || descriptions.txt -ot export.txt ]]; then
+  # DESCRIPT is the seventh column; the generated texts hold no commas.
+  awk -F, 'NR > 1 { print $7 }' export.txt > descriptions.txt
+fi
 
 # Best wall time of three runs of a command, in seconds. The output goes to
 # a file: grep stops at the first match when it writes to /dev/null.
@@ -74,22 +79,18 @@ best_of_three() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 soft_tessary=$(best_of_three "$da_ruve" search BIG --soft "$soft_words" --field 4)
-soft_fzf=$(best_of_three sh -c "fzf --filter '$soft_words' < export.txt")
+soft_fzf=$(best_of_three sh -c "fzf --filter '$soft_words' < descriptions.txt")
 hard_tessary=$(best_of_three "$da_ruve" search BIG --hard "$hard_text" --field 0)
-hard_rg=$(best_of_three rg -c -i "^$hard_text" export.txt)
-hard_grep=$(best_of_three grep -c -i "^$hard_text" export.txt)
+hard_rg=$(best_of_three rg -c -F "$hard_text" BIG.DDB)
 
 matched=$("$da_ruve" search BIG --hard "$hard_text" --field 0 2>&1 > /dev/null | tail -1)
-counted=$(rg -c -i "^$hard_text" export.txt)
-echo "records:               $records (export: one drawing a line, $(du -h export.txt | cut -f1))"
-echo "hard search count:     da-ruve $matched / rg $counted"
+echo "records:               $records (.DDB $(du -h BIG.DDB | cut -f1), descriptions $(du -h descriptions.txt | cut -f1))"
+echo "hard search count:     da-ruve $matched"
 echo "soft '$soft_words' on the description:"
 echo "  da-ruve search --soft  ${soft_tessary}s"
 echo "  fzf --filter           ${soft_fzf}s"
 echo "  ratio da-ruve / fzf    $(ratio "$soft_tessary" "$soft_fzf")"
 echo "hard '$hard_text' on the drawing name:"
 echo "  da-ruve search --hard  ${hard_tessary}s"
-echo "  rg -c                  ${hard_rg}s"
-echo "  grep -c                ${hard_grep}s"
+echo "  rg -c -F over the .DDB ${hard_rg}s"
 echo "  ratio da-ruve / rg     $(ratio "$hard_tessary" "$hard_rg")"
-echo "  ratio da-ruve / grep   $(ratio "$hard_tessary" "$hard_grep")"

@@ -1,7 +1,8 @@
 // What the searches and the results list need from the drawing records: a
 // walk over every record in index order (project, then drawing name) with
-// one current record, and reads of single records. The program walks the
-// drawing record store; da-ruve walks the tables directly.
+// one current record, reads of single records, and the searched field of
+// every row read ahead, so that a search works out its test or score for
+// all rows at once before it walks. TableCursor is the one in use.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,12 @@ class RecordCursor {
   // (see search_fields.h); empty for any other number. Valid until the next
   // move.
   virtual std::string_view field_text(int search_field) const = 0;
+
+  // After scan_first: rows 1..row_count() are the records a scan can make
+  // current, and row_text(r) is row r's stored text of the field the
+  // cursor was made for (marked-deleted rows included).
+  virtual std::int32_t row_count() const = 0;
+  virtual std::string_view row_text(std::int32_t record_number) const = 0;
 };
 
 }  // namespace tessary::search

@@ -6,7 +6,6 @@
 #include "search/parallel_ranges.h"
 #include "search/search_fields.h"
 #include "search/soft_score.h"
-#include "search/table_cursor.h"
 
 namespace tessary::search {
 namespace {
@@ -16,17 +15,6 @@ void take_all_input(ScanProgress& progress) {
 }
 
 }  // namespace
-
-std::vector<std::int32_t> score_entries(const TableCursor& cursor, const std::vector<SearchWord>& words) {
-  std::vector<std::int32_t> scores(cursor.entry_count(), 0);
-  in_parallel(scores.size(), [&](std::size_t first, std::size_t end) {
-    SoftScorer scorer(words);
-    for (std::size_t entry = first; entry < end; ++entry) {
-      scores[entry] = scorer.score(cursor.preloaded_text(entry));
-    }
-  });
-  return scores;
-}
 
 ScanEnd run_progress_loop(RecordCursor& cursor, ScanProgress& progress,
                           const std::function<void()>& work) {
@@ -75,11 +63,18 @@ ScanEnd hard_scan(SearchState& state, RecordCursor& cursor, int search_field,
                   ScanProgress& progress, std::vector<std::int32_t>* every_match) {
   cursor.scan_first();
   state.last_kind = SearchKind::hard;
-  const std::string search_text = state.search_text;
+  // The field test of every row first, in row order; the walk in index
+  // order then looks up the current record's.
+  std::vector<std::uint8_t> matches(static_cast<std::size_t>(cursor.row_count()) + 1, 0);
+  if (searchable(search_field)) {
+    for (std::int32_t record = 1; record <= cursor.row_count(); ++record) {
+      matches[static_cast<std::size_t>(record)] = hard_prefix_match(cursor.row_text(record), state.search_text) ? 1 : 0;
+    }
+  }
   return run_progress_loop(cursor, progress, [&] {
     state.search_field = search_field;
-    if (!field_matches(cursor, search_field, search_text)) return;
     const std::int32_t record = cursor.current_record_number();
+    if (record < 1 || record > cursor.row_count() || matches[static_cast<std::size_t>(record)] == 0) return;
     if (state.results.kept_count() == 0) state.first_match = record;
     state.results.append_record(record);
     state.last_match = record;
@@ -91,20 +86,22 @@ ScanEnd hard_scan(SearchState& state, RecordCursor& cursor, int search_field,
 ScanEnd soft_scan(SearchState& state, RecordCursor& cursor, int search_field,
                   std::vector<SearchWord> words, ScanProgress& progress) {
   state.results.clear();
-  // A read-ahead cursor holds every entry's text already: they are scored on
-  // several threads first, and the scan inserts the scores in index order.
-  auto* read_ahead = dynamic_cast<TableCursor*>(&cursor);
-  const std::vector<std::int32_t> scores = read_ahead != nullptr && read_ahead->preloaded_field() == search_field
-                                               ? score_entries(*read_ahead, words)
-                                               : std::vector<std::int32_t>{};
-  SoftScorer scorer(std::move(words));
   cursor.scan_first();
+  // The score of every row first, in row order on several threads; the walk
+  // in index order then inserts the current record's.
+  std::vector<std::int32_t> scores(static_cast<std::size_t>(cursor.row_count()) + 1, 0);
+  if (searchable(search_field)) {
+    in_parallel(scores.size() - 1, [&](std::size_t first, std::size_t end) {
+      SoftScorer scorer(words);
+      for (std::size_t row = first; row < end; ++row) {
+        scores[row + 1] = scorer.score(cursor.row_text(static_cast<std::int32_t>(row + 1)));
+      }
+    });
+  }
   const ScanEnd end = run_progress_loop(cursor, progress, [&] {
-    const std::size_t entry = read_ahead != nullptr ? read_ahead->current_entry() : scores.size();
-    if (entry < scores.size()) {
-      insert_soft_hit(scores[entry], cursor.current_record_number(), state.results);
-    } else {
-      scorer.score_record(cursor.field_text(search_field), cursor.current_record_number(), state.results);
+    const std::int32_t record = cursor.current_record_number();
+    if (record >= 1 && record <= cursor.row_count()) {
+      insert_soft_hit(scores[static_cast<std::size_t>(record)], record, state.results);
     }
   });
   state.results.set_kept_count(state.results.count_soft_hits());

@@ -33,24 +33,22 @@ ScanEnd run_progress_loop(RecordCursor& cursor, ScanProgress& progress,
 // letters compared without regard to case. False for an unsearchable field.
 bool field_matches(const RecordCursor& cursor, int search_field, std::string_view search_text);
 
-// Steps 6 to 9 of the hard search on `search_field` (searchable) with the
-// state's search text: scan first, last kind hard, every match counted, the
-// first 100 kept, first and last match. `every_match`, when given, receives
+// Steps 6 to 9 of the hard search on `search_field` (searchable, the field
+// the cursor was made for) with the state's search text: scan first, last
+// kind hard, every match counted, the first 100 kept, first and last match.
+// The field test runs over the rows read ahead, and the walk in index order
+// takes the current record's result. `every_match`, when given, receives
 // every matching record number in index order.
 ScanEnd hard_scan(SearchState& state, RecordCursor& cursor, int search_field,
                   ScanProgress& progress, std::vector<std::int32_t>* every_match = nullptr);
 
 // The soft search's scan: empties the result table, scores every record's
-// field against `words` and sets the kept count to the hits. The search
-// field is left to the caller. Over a TableCursor that preloaded the field
-// the scores are worked out first (score_entries); the hits are the same.
+// field against `words` and sets the kept count to the hits. The scores of
+// the rows read ahead are worked out first, on several threads for a large
+// table; the walk in index order inserts the current record's, so the hits
+// and their order are those of scoring record by record. The search field
+// is left to the caller.
 ScanEnd soft_scan(SearchState& state, RecordCursor& cursor, int search_field,
                   std::vector<SearchWord> words, ScanProgress& progress);
-
-
-class TableCursor;
-
-// The score of every entry's preloaded text, worked out on several threads.
-std::vector<std::int32_t> score_entries(const TableCursor& cursor, const std::vector<SearchWord>& words);
 
 }  // namespace tessary::search

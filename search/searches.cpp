@@ -10,7 +10,6 @@
 #include "search/scan_driver.h"
 #include "search/search_fields.h"
 #include "search/search_words.h"
-#include "search/store_cursor.h"
 #include "search/table_cursor.h"
 #include "shell/message_texts.h"
 
@@ -84,16 +83,15 @@ void Searches::message(std::string_view box_title, std::string_view text) {
   toolkit_.tk_message(tk::kCentred, tk::kCentred, box_title, text);
 }
 
-std::unique_ptr<RecordCursor> Searches::scan_cursor(int search_field) {
-  if (store_.drawing_table() != nullptr && store_.drawing_index() != nullptr) {
-    try {
-      return std::make_unique<TableCursor>(*store_.drawing_table(), *store_.drawing_index(), search_field,
-                                           store_.record_count(), store_.current_record_number());
-    } catch (const TableScanError&) {
-      // The store's own steps report the damage where they meet it.
-    }
+template <typename Work>
+void Searches::reading_the_table(int search_field, Work&& work) {
+  try {
+    TableCursor cursor(*store_.drawing_table(), *store_.drawing_index(), search_field, store_.record_count(),
+                       store_.current_record_number());
+    work(cursor);
+  } catch (const TableScanError& failure) {
+    store_.stop(failure.status(), failure.context());
   }
-  return std::make_unique<StoreCursor>(store_);
 }
 
 std::optional<int> Searches::choose_field(std::string_view list_title) {
@@ -137,9 +135,8 @@ void Searches::hard_search() {
   const std::optional<int> field = ask_field_and_text("Select field for hard search...");
   if (!field) return;
 
-  const std::unique_ptr<RecordCursor> cursor = scan_cursor(*field);
   BoxProgress progress(toolkit_, progress_box_, alert_);
-  hard_scan(state_, *cursor, *field, progress);
+  reading_the_table(*field, [&](TableCursor& cursor) { hard_scan(state_, cursor, *field, progress); });
 
   if (state_.results.kept_count() == 0) {
     message(title(shell::MessageText::message_title), "No records matched.");
@@ -166,9 +163,8 @@ void Searches::soft_search() {
     message("Warning.", "Not enough memory to\ninitialize Soft Search.");
     return;
   }
-  const std::unique_ptr<RecordCursor> cursor = scan_cursor(*field);
   BoxProgress progress(toolkit_, progress_box_, alert_);
-  soft_scan(state_, *cursor, *field, std::move(words), progress);
+  reading_the_table(*field, [&](TableCursor& cursor) { soft_scan(state_, cursor, *field, std::move(words), progress); });
 
   if (state_.results.entry(0).record_number == 0) {
     state_.results.set_kept_count(0);
@@ -189,9 +185,14 @@ std::int32_t Searches::results_list(ListMode mode, std::int32_t fallback) {
     message(title(shell::MessageText::message_title), "No records found on last search.");
     return store_.current_record_number();
   }
+  std::int32_t chosen = fallback;
+  reading_the_table(state_.search_field, [&](TableCursor& cursor) { chosen = run_results_list(mode, fallback, cursor); });
+  return chosen;
+}
+
+std::int32_t Searches::run_results_list(ListMode mode, std::int32_t fallback, RecordCursor& cursor) {
   int first_visible = state_.remembered_row;
   int highlighted = state_.remembered_row;
-  StoreCursor cursor(store_);
   if (!state_.list_texts_valid) {
     state_.list_texts_valid = true;
     build_entry_texts(state_, cursor);
@@ -214,7 +215,6 @@ std::int32_t Searches::results_list(ListMode mode, std::int32_t fallback) {
   }
   toolkit_.tk_box_open(*list, tk::kCentred, tk::kCentred);
   NoticeWorking notice(toolkit_);
-  std::unique_ptr<RecordCursor> paging_cursor;
   bool okay = false;
   while (true) {
     const int result = toolkit_.tk_list_run(*list, state_.entry_texts, state_.results.kept_count(),
@@ -226,17 +226,7 @@ std::int32_t Searches::results_list(ListMode mode, std::int32_t fallback) {
     }
     if (result == kResultCancel) break;
     if (paging && result >= kResultTop && result <= kResultBottom) {
-      const auto button = static_cast<PageButton>(result - kResultTop);
-      if (!paging_cursor) paging_cursor = scan_cursor(state_.search_field);
-      try {
-        page_results(state_, *paging_cursor, button, notice, first_visible, highlighted);
-      } catch (const TableScanError&) {
-        // A row could not be read for the entry texts (the table changed
-        // under the read-ahead): the store reads them instead, and reports
-        // what it meets; later pages step through the store.
-        paging_cursor = std::make_unique<StoreCursor>(store_);
-        build_entry_texts(state_, *paging_cursor);
-      }
+      page_results(state_, cursor, static_cast<PageButton>(result - kResultTop), notice, first_visible, highlighted);
     }
   }
   toolkit_.tk_free(list);

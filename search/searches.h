@@ -53,10 +53,13 @@ class Searches {
   // nullopt when the search ends here.
   std::optional<int> ask_field_and_text(std::string_view list_title);
   void message(std::string_view title, std::string_view text);
-  // The cursor of a scan over `search_field`: the drawing table read ahead
-  // (see table_cursor.h) when it can be, else the store step by step. The
-  // store's current record is read afresh after every search and list.
-  std::unique_ptr<RecordCursor> scan_cursor(int search_field);
+  // Runs work(cursor) over a TableCursor on the store's open table and
+  // index for `search_field`; a failure of the library there is the
+  // database error stop. The store's current record is read afresh after
+  // every search and list.
+  template <typename Work>
+  void reading_the_table(int search_field, Work&& work);
+  std::int32_t run_results_list(ListMode mode, std::int32_t fallback, RecordCursor& cursor);
 
   tk::Toolkit& toolkit_;
   db::RecordStore& store_;

@@ -1,127 +1,73 @@
 #include "search/table_cursor.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
-#include "db/table_library/dbf_format.h"
 #include "db/table_library/status.h"
-#include "search/index_order.h"
-#include "search/parallel_ranges.h"
 #include "search/search_fields.h"
 
 namespace tessary::search {
 namespace {
 
-constexpr std::size_t kReadPieceBytes = 4 << 20;
-
-bool positioned(dbase::Status status) {
-  return status == dbase::Status::ok || status == dbase::Status::boundary;
+std::string scan_error_text(dbase::Status status, db::DatabaseContext context) {
+  return db::database_error_text(dbase::to_int(status), context);
 }
 
 }  // namespace
 
-TableCursor::TableCursor(dbase::Table& table, dbase::Index& index, int preloaded_field,
+TableScanError::TableScanError(dbase::Status status, db::DatabaseContext context)
+    : std::runtime_error(scan_error_text(status, context)), status_(status), context_(context) {}
+
+TableCursor::TableCursor(dbase::Table& table, dbase::Index& index, int scanned_field,
                          std::optional<std::int32_t> running_record_count, std::int32_t current_record)
-    : table_(table), index_(index), preloaded_field_(preloaded_field), current_(current_record) {
+    : table_(table),
+      index_(index),
+      scanned_field_(scanned_field),
+      running_count_(running_record_count),
+      current_(current_record) {
   const dbase::CountResult count = table_.record_count();
-  if (count.status != dbase::Status::ok) fail(count.status, "Size of database");
+  if (count.status != dbase::Status::ok) throw TableScanError(count.status, db::DatabaseContext::size_of_database);
   row_count_ = count.count;
-  running_count_ = running_record_count.value_or(row_count_);
-  if (const std::optional<int> field = table_field(preloaded_field)) {
-    if (*field >= table_.field_count()) fail(dbase::Status::bad_field, "Record read");
+  if (const std::optional<int> field = table_field(scanned_field)) {
+    if (*field >= table_.field_count()) throw TableScanError(dbase::Status::bad_field, db::DatabaseContext::record_read);
     table_field_ = *field;
     width_ = static_cast<std::size_t>(table_.fields()[static_cast<std::size_t>(table_field_)].width);
   }
-  load_index_order();
-  std::vector<char> row_texts;
-  load_rows(row_texts);
-  place_in_index_order(row_texts);
-  position_ = text_position_ = order_.size();
 }
 
-void TableCursor::fail(dbase::Status status, const char* what) const {
-  throw TableScanError(std::string("DB error ") + std::to_string(dbase::to_int(status)) + ": " + what);
+std::int32_t TableCursor::running_record_count() const { return running_count_.value_or(row_count_); }
+
+void TableCursor::load() {
+  if (loaded_) return;
+  load_index_order();
+  load_rows();
+  loaded_ = true;
 }
 
 void TableCursor::load_index_order() {
-  if (std::optional<std::vector<std::int32_t>> order = read_index_order(index_.path())) {
-    const bool sound = std::all_of(order->begin(), order->end(),
-                                   [&](std::int32_t record) { return record >= 1 && record <= row_count_; });
-    if (sound && !order->empty()) {
-      order_ = std::move(*order);
-      return;
-    }
+  if (const dbase::Status status = index_.read_order(order_); status != dbase::Status::ok) {
+    throw TableScanError(status, db::DatabaseContext::scan_first_location);
   }
-  order_.reserve(static_cast<std::size_t>(std::max(row_count_, 0)));
-  dbase::Status status = index_.first_entry();
-  if (!positioned(status)) fail(status, "S1R Index location");
-  while (true) {
-    const std::int32_t record = index_.record_number();
-    if (record < 1 || record > row_count_) fail(dbase::Status::bad_record_number, "Record read");
-    order_.push_back(record);
-    status = index_.next_entry();
-    if (status == dbase::Status::boundary) break;
-    if (status != dbase::Status::ok) fail(status, "SNR Index location");
+  for (const std::int32_t record : order_) {
+    if (record < 1 || record > row_count_) {
+      throw TableScanError(dbase::Status::bad_record_number, db::DatabaseContext::record_read);
+    }
   }
 }
 
-void TableCursor::load_rows(std::vector<char>& row_texts) {
+void TableCursor::load_rows() {
   const auto rows = static_cast<std::size_t>(row_count_);
   row_deleted_.assign(rows, 0);
-  row_texts.assign(rows * width_, ' ');
-  const std::filesystem::path path = table_.path();
-  const auto record_length = static_cast<std::size_t>(table_.record_length());
-  const std::size_t offset = table_field_ >= 0
-                                 ? static_cast<std::size_t>(table_.fields()[static_cast<std::size_t>(table_field_)].offset)
-                                 : 0;
-
-  std::ifstream header_file(path, std::ios::binary);
-  std::array<std::uint8_t, dbase::table_header_size> header{};
-  if (!header_file.read(reinterpret_cast<char*>(header.data()), header.size())) {
-    fail(dbase::Status::read_failed, "Record read");
-  }
-  const dbase::TableHeaderFields fields = dbase::decode_file_header(header);
-  std::error_code error;
-  const std::uintmax_t file_size = std::filesystem::file_size(path, error);
-  const auto header_length = static_cast<std::uintmax_t>(fields.header_length);
-  if (error || static_cast<std::size_t>(fields.record_length) != record_length ||
-      file_size < header_length + rows * record_length) {
-    fail(dbase::Status::corrupt_table, "Record read");
-  }
-
-  std::atomic<bool> failed{false};
-  in_parallel(rows, [&](std::size_t first, std::size_t end) {
-    std::ifstream file(path, std::ios::binary);
-    const std::size_t rows_per_piece = std::max<std::size_t>(1, kReadPieceBytes / record_length);
-    std::vector<char> piece(rows_per_piece * record_length);
-    for (std::size_t row = first; row < end && file; row += rows_per_piece) {
-      const std::size_t count = std::min(rows_per_piece, end - row);
-      file.seekg(static_cast<std::streamoff>(header_length + row * record_length));
-      if (!file.read(piece.data(), static_cast<std::streamsize>(count * record_length))) break;
-      for (std::size_t i = 0; i < count; ++i) {
-        const char* bytes = piece.data() + i * record_length;
-        row_deleted_[row + i] = bytes[0] == dbase::deleted_flag ? 1 : 0;
-        if (width_ > 0) std::memcpy(row_texts.data() + (row + i) * width_, bytes + offset, width_);
-      }
+  row_texts_ = std::make_unique_for_overwrite<char[]>(rows * width_);
+  for (std::int32_t record = 1; record <= row_count_; ++record) {
+    const dbase::Status status = table_.read_row(record);
+    if (status != dbase::Status::ok && status != dbase::Status::deleted) {
+      throw TableScanError(status, db::DatabaseContext::record_read);
     }
-    if (!file) failed = true;
-  });
-  if (failed) fail(dbase::Status::read_failed, "Record read");
-}
-
-void TableCursor::place_in_index_order(const std::vector<char>& row_texts) {
-  texts_.assign(order_.size() * width_, ' ');
-  if (width_ == 0) return;
-  in_parallel(order_.size(), [&](std::size_t first, std::size_t end) {
-    for (std::size_t p = first; p < end; ++p) {
-      std::memcpy(texts_.data() + p * width_,
-                  row_texts.data() + static_cast<std::size_t>(order_[p] - 1) * width_, width_);
-    }
-  });
+    const auto row = static_cast<std::size_t>(record - 1);
+    row_deleted_[row] = status == dbase::Status::deleted ? 1 : 0;
+    if (width_ > 0) std::memcpy(row_texts_.get() + row * width_, table_.field_view(table_field_).data(), width_);
+  }
 }
 
 void TableCursor::move_to(std::size_t position) {
@@ -131,55 +77,68 @@ void TableCursor::move_to(std::size_t position) {
   const std::int32_t record = order_[position];
   if (row_deleted_[static_cast<std::size_t>(record - 1)] != 0) return;
   current_ = record;
-  text_position_ = position;
+  text_loaded_ = true;
+}
+
+std::size_t TableCursor::entry_of(std::int32_t record_number) {
+  if (entry_of_row_.empty()) {
+    entry_of_row_.assign(static_cast<std::size_t>(row_count_), kNoEntry);
+    for (std::size_t p = order_.size(); p-- > 0;) entry_of_row_[static_cast<std::size_t>(order_[p] - 1)] = p;
+  }
+  if (record_number < 1 || record_number > row_count_) return kNoEntry;
+  return entry_of_row_[static_cast<std::size_t>(record_number - 1)];
 }
 
 void TableCursor::scan_first() {
-  if (order_.empty()) fail(dbase::Status::index_empty, "S1R Index location");
+  load();
+  if (order_.empty()) throw TableScanError(dbase::Status::index_empty, db::DatabaseContext::scan_first_location);
   move_to(0);
 }
 
 bool TableCursor::scan_next() {
-  if (position_ >= order_.size()) fail(dbase::Status::invalid_position, "SNR Index location");
+  load();
+  // After a read by number the scan goes on from that record's entry, as
+  // the store's read record moves the index position there.
+  if (position_ == kNoEntry) position_ = entry_of(current_);
+  if (position_ == kNoEntry) throw TableScanError(dbase::Status::entry_missing, db::DatabaseContext::index_reset);
   if (position_ + 1 == order_.size()) return false;
   move_to(position_ + 1);
   return true;
 }
 
 bool TableCursor::scan_previous() {
-  if (position_ >= order_.size()) fail(dbase::Status::invalid_position, "SPR Index location");
+  load();
+  if (position_ == kNoEntry) position_ = entry_of(current_);
+  if (position_ == kNoEntry) throw TableScanError(dbase::Status::entry_missing, db::DatabaseContext::index_reset);
   if (position_ == 0) return false;
   move_to(position_ - 1);
   return true;
 }
 
 bool TableCursor::read_record(std::int32_t record_number) {
-  if (record_number < 1 || record_number > row_count_) fail(dbase::Status::bad_record_number, "Record read");
-  if (row_deleted_[static_cast<std::size_t>(record_number - 1)] != 0) return false;
-  // The scan continues from the record's entry, as the store's read record
-  // moves the index position there.
-  if (entry_of_row_.empty()) {
-    entry_of_row_.assign(static_cast<std::size_t>(row_count_), order_.size());
-    for (std::size_t p = order_.size(); p-- > 0;) entry_of_row_[static_cast<std::size_t>(order_[p] - 1)] = p;
-  }
-  position_ = entry_of_row_[static_cast<std::size_t>(record_number - 1)];
-  text_position_ = position_;
+  const dbase::Status status = table_.read_row(record_number);
+  if (status == dbase::Status::deleted) return false;
+  if (status != dbase::Status::ok) throw TableScanError(status, db::DatabaseContext::record_read);
   current_ = record_number;
+  position_ = kNoEntry;
+  text_loaded_ = false;
   return true;
 }
 
-std::string_view TableCursor::preloaded_text(std::size_t position) const {
-  if (position >= order_.size() || width_ == 0) return {};
-  return std::string_view(texts_).substr(position * width_, width_);
+std::string_view TableCursor::row_text(std::int32_t record_number) const {
+  if (!loaded_ || record_number < 1 || record_number > row_count_ || width_ == 0) return {};
+  return std::string_view(row_texts_.get() + static_cast<std::size_t>(record_number - 1) * width_, width_);
 }
 
 std::string_view TableCursor::field_text(int search_field) const {
   if (current_ < 1) return {};
-  if (search_field == preloaded_field_ && text_position_ < order_.size()) return preloaded_text(text_position_);
+  if (search_field == scanned_field_ && text_loaded_) return row_text(current_);
   const std::optional<int> field = table_field(search_field);
   if (!field) return {};
   const dbase::Status read = table_.read_row(current_);
-  if (read != dbase::Status::ok && read != dbase::Status::deleted) fail(read, "Record read");
+  if (read != dbase::Status::ok && read != dbase::Status::deleted) {
+    throw TableScanError(read, db::DatabaseContext::record_read);
+  }
   other_field_.assign(table_.field_view(*field));
   return other_field_;
 }

@@ -16,7 +16,7 @@ namespace tessary::dbase {
 namespace {
 
 // Rows read at once when a caller reads the table in row order.
-constexpr std::size_t row_block_bytes = 64 * 1024;
+constexpr std::size_t row_block_bytes = 256 * 1024;
 // Cached rows are trusted for this long before the file is checked again.
 constexpr std::int64_t cache_trust_ms = 10;
 // A reader that finds a row locked by a writer retries this often before it

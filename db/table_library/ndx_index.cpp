@@ -100,6 +100,10 @@ Status Index::previous_entry() {
                  [&] { return impl_->run_read([&] { return impl_->step(Impl::Direction::backward); }); });
 }
 
+Status Index::read_order(std::vector<std::int32_t>& records) {
+  return guarded(*impl_->state_, impl_->file_.valid(), [&] { return impl_->read_order(records); });
+}
+
 std::string_view Index::key() const { return impl_->position_key_; }
 std::int32_t Index::record_number() const { return impl_->position_record_; }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/table_library/status.h"
 #include "db/table_library/table_library.h"
@@ -61,6 +62,12 @@ class Index {
   // stays valid until the next call on this index.
   std::string_view key() const;
   std::int32_t record_number() const;
+
+  // The record number of every entry in key order (equal keys by record
+  // number), read at once under the shared lock; the position does not
+  // move. corrupt_index for a tree that cannot be walked (a page reached
+  // twice, leaves at different depths, a damaged page).
+  Status read_order(std::vector<std::int32_t>& records);
 
   // Adds an entry (after the equal keys with lower record numbers) and
   // positions on it. `key` shorter than the key length is blank-padded.

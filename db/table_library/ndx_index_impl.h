@@ -278,6 +278,8 @@ class Index::Impl final : public OpenFile {
 
   void release_file_lock();
 
+  Status read_order(std::vector<std::int32_t>& records);
+
   std::shared_ptr<LibraryState> state_;
   std::filesystem::path path_;
   FileDescriptor file_;

@@ -54,6 +54,18 @@ class FakeCursor final : public RecordCursor {
       default: return {};
     }
   }
+  // The rows read ahead hold field 0, the name.
+  std::int32_t row_count() const override {
+    std::int32_t count = 0;
+    for (const FakeRecord& record : records_) count = std::max(count, record.record_number);
+    return count;
+  }
+  std::string_view row_text(std::int32_t record_number) const override {
+    for (const FakeRecord& record : records_) {
+      if (record.record_number == record_number) return record.name;
+    }
+    return {};
+  }
   int visited() const { return visited_; }
 
  private:

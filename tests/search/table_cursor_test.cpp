@@ -13,7 +13,6 @@
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/table_library.h"
 #include "search/entry_texts.h"
-#include "search/index_order.h"
 #include "search/scan_driver.h"
 #include "search/search_fields.h"
 #include "search/search_words.h"
@@ -75,16 +74,7 @@ TEST_F(TableCursorTest, SoftScanEqualsThePlainScan) {
   EXPECT_EQ(state.entry_texts[0].substr(22), check->table->field_view(db::drawing_field::description).substr(0, 30));
 }
 
-TEST_F(TableCursorTest, IndexOrderReadInOnePieceEqualsTheSteps) {
-  write(900, {});
-  std::vector<std::int32_t> stepped;
-  for (const Visit& visit : plain_scan(0)) stepped.push_back(visit.record);
-  const auto order = read_index_order(db::database_file(base_, db::drawing_index_extension));
-  ASSERT_TRUE(order.has_value());
-  EXPECT_EQ(*order, stepped);
-}
-
-TEST_F(TableCursorTest, UnsoundIndexFilesAreRefused) {
+TEST_F(TableCursorTest, ADamagedIndexIsReportedWithTheLibraryStatus) {
   write(300, {});
   const fs::path index = db::database_file(base_, db::drawing_index_extension);
   std::string bytes;
@@ -92,26 +82,20 @@ TEST_F(TableCursorTest, UnsoundIndexFilesAreRefused) {
     std::ifstream input(index, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(input), {});
   }
-  struct Case {
-    const char* what;
-    std::size_t offset;
-    char value;
-  };
-  // The root page number (bytes 0-3) and the first child of the root page.
+  // The first child of the root page pointing back at the root.
   const std::uint32_t root = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1]) << 8;
-  const Case cases[] = {{"root outside the file", 2, '\x7f'},
-                        {"root names the header", 0, '\0'},
-                        {"child loops to the root", root * 512 + 4, static_cast<char>(root)}};
-  for (const Case& test : cases) {
-    std::string damaged = bytes;
-    damaged[test.offset] = test.value;
-    if (test.offset == 0) damaged[1] = damaged[2] = damaged[3] = '\0';
-    if (test.offset == root * 512 + 4) damaged[test.offset + 1] = damaged[test.offset + 2] = damaged[test.offset + 3] = '\0';
-    std::ofstream(index, std::ios::binary | std::ios::trunc) << damaged;
-    EXPECT_FALSE(read_index_order(index).has_value()) << test.what;
+  bytes[root * 512 + 4] = static_cast<char>(root);
+  bytes[root * 512 + 5] = bytes[root * 512 + 6] = bytes[root * 512 + 7] = '\0';
+  std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
+  auto opened = open();
+  TableCursor cursor(*opened->table, *opened->index, 0);
+  try {
+    cursor.scan_first();
+    FAIL() << "a looping index was read";
+  } catch (const TableScanError& failure) {
+    EXPECT_EQ(failure.status(), Status::corrupt_index);
+    EXPECT_EQ(failure.context(), db::DatabaseContext::scan_first_location);
   }
-  std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes.substr(0, 100);
-  EXPECT_FALSE(read_index_order(index).has_value()) << "short file";
 }
 
 TEST_F(TableCursorTest, AnIndexNamingARowTheTableDoesNotHoldIsReported) {
@@ -124,7 +108,14 @@ TEST_F(TableCursorTest, AnIndexNamingARowTheTableDoesNotHoldIsReported) {
     library.close_all();
   }
   auto opened = open();
-  EXPECT_THROW(TableCursor(*opened->table, *opened->index, 0), TableScanError);
+  TableCursor cursor(*opened->table, *opened->index, 0);
+  try {
+    cursor.scan_first();
+    FAIL() << "record 9999 was read";
+  } catch (const TableScanError& failure) {
+    EXPECT_EQ(failure.status(), Status::bad_record_number);
+    EXPECT_EQ(failure.context(), db::DatabaseContext::record_read);
+  }
 }
 
 }  // namespace

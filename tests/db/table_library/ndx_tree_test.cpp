@@ -37,7 +37,12 @@ void expect_matches_model(Index& index, const Model& model, const std::filesyste
   }
   ASSERT_EQ(walked, std::vector<Entry>(model.begin(), model.end()));
 
-  // The same order through the cursor, forward and back.
+  // The same order read at once, and through the cursor, forward and back.
+  std::vector<std::int32_t> order;
+  ASSERT_EQ(index.read_order(order), Status::ok);
+  std::vector<std::int32_t> walked_records;
+  for (const Entry& entry : walked) walked_records.push_back(entry.second);
+  ASSERT_EQ(order, walked_records);
   std::vector<Entry> stepped;
   Status status = index.first_entry();
   if (model.empty()) {

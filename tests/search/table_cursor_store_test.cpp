@@ -1,5 +1,3 @@
-#include "search/store_cursor.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -49,9 +47,39 @@ class NoNotice final : public WorkingNotice {
   void hide() override {}
 };
 
-// The program's two cursors over one database: the store stepping record by
-// record, and the table read ahead. Every scan and page must agree.
-class StoreCursorTest : public testing::DrawingTableTest {
+// The drawing record store's own steps as a cursor: the walk that the
+// searches' reading of the table must reproduce. Its rows are read from the
+// store's table one by one.
+class StoreSteps final : public RecordCursor {
+ public:
+  StoreSteps(db::RecordStore& store, int search_field) : store_(store), search_field_(search_field) {}
+  void scan_first() override { store_.scan_first(); }
+  bool scan_next() override { return store_.scan_next() != -1; }
+  bool scan_previous() override { return store_.scan_previous() != -1; }
+  bool read_record(std::int32_t record_number) override { return store_.read_record(record_number) == 0; }
+  std::int32_t current_record_number() const override { return store_.current_record_number(); }
+  std::int32_t running_record_count() const override { return store_.record_count(); }
+  std::string_view field_text(int search_field) const override {
+    return record_field_text(store_.current_record(), search_field);
+  }
+  std::int32_t row_count() const override { return store_.drawing_table()->record_count().count; }
+  std::string_view row_text(std::int32_t record_number) const override {
+    dbase::Table& table = *store_.drawing_table();
+    const dbase::Status read = table.read_row(record_number);
+    if (read != dbase::Status::ok && read != dbase::Status::deleted) return {};
+    row_text_ = table.field_view(*table_field(search_field_));
+    return row_text_;
+  }
+
+ private:
+  db::RecordStore& store_;
+  int search_field_;
+  mutable std::string row_text_;
+};
+
+// The searches read the store's open table and index; every scan and page
+// must visit what the store's own steps visit.
+class TableCursorStoreTest : public testing::DrawingTableTest {
  protected:
   void open_store() {
     paths_ = std::make_unique<platform::DosPaths>(platform::DriveMap::parse("C=" + directory_.string()),
@@ -74,14 +102,14 @@ class StoreCursorTest : public testing::DrawingTableTest {
   std::unique_ptr<db::RecordStore> store_;
 };
 
-TEST_F(StoreCursorTest, HardScansAndPagesAgree) {
+TEST_F(TableCursorStoreTest, HardScansAndPagesAgree) {
   write(600, {7, 8, 400});
   open_store();
   for (const char* text : {"ab", "AB1", "XA", "x"}) {
     SearchState by_store;
     SearchState by_table;
     by_store.search_text = by_table.search_text = text;
-    StoreCursor store_cursor(*store_);
+    StoreSteps store_cursor(*store_, 0);
     const auto table_cursor = read_ahead(0);
     RecordingProgressCount store_steps;
     RecordingProgressCount table_steps;
@@ -106,13 +134,13 @@ TEST_F(StoreCursorTest, HardScansAndPagesAgree) {
   }
 }
 
-TEST_F(StoreCursorTest, SoftScansAgree) {
+TEST_F(TableCursorStoreTest, SoftScansAgree) {
   write(400, {3, 200});
   open_store();
   for (const char* words : {"pump housing", "elevaton", "BELT DECK VALVES"}) {
     SearchState by_store;
     SearchState by_table;
-    StoreCursor store_cursor(*store_);
+    StoreSteps store_cursor(*store_, kDescriptionField);
     const auto table_cursor = read_ahead(kDescriptionField);
     SilentProgress progress;
     soft_scan(by_store, store_cursor, kDescriptionField, build_search_words(words), progress);
