@@ -19,27 +19,14 @@ constexpr const char* help =
 }  // namespace
 
 int run_check(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
-  }
-  std::string name;
-  bool quiet = false;
-  for (const std::string& word : words) {
-    if (word == "--quiet") {
-      quiet = true;
-    } else if (!word.empty() && word[0] == '-') {
-      return usage_error("check", "unknown option " + word);
-    } else if (name.empty()) {
-      name = word;
-    } else {
-      return usage_error("check", "one NAME only");
-    }
-  }
-  if (name.empty()) return usage_error("check", "NAME missing");
+  Arguments arguments;
+  const Syntax syntax = Syntax("check", help).flag("--quiet");
+  if (std::optional<int> status = read_arguments(syntax, words, arguments)) return *status;
+  const std::string& name = arguments.names[0];
+  const bool quiet = arguments.flag("--quiet");
   DatabaseCheck check = check_database(name);
   if (!check.readable) {
-    for (const std::string& fault : check.faults) std::fprintf(stderr, "da-ruve check: %s\n", fault.c_str());
+    for (const std::string& fault : check.faults) report_failure("check", fault);
     return exit_usage;
   }
   if (!quiet) {

@@ -1,14 +1,47 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/da_ruve/commands.h"
+#include "tools/da_ruve/drawing_database.h"
 
 namespace tessary::da_ruve {
 
-bool wants_help(const Words& words) {
+bool Arguments::flag(std::string_view name) const { return std::find(flags.begin(), flags.end(), name) != flags.end(); }
+
+std::optional<std::string> Arguments::value(std::string_view option) const {
+  auto found = values.find(option);
+  if (found == values.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<int> read_arguments(const Syntax& syntax, const Words& words, Arguments& arguments) {
+  arguments = Arguments{};
   for (const std::string& word : words) {
-    if (word == "--help" || word == "-h") return true;
+    if (word == "--help" || word == "-h") {
+      std::fputs(syntax.help, stdout);
+      return exit_ok;
+    }
   }
-  return false;
+  const auto takes_value = [&](std::string_view word) {
+    return std::find(syntax.options.begin(), syntax.options.end(), word) != syntax.options.end();
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (std::find(syntax.flags.begin(), syntax.flags.end(), word) != syntax.flags.end()) {
+      arguments.flags.push_back(word);
+    } else if (takes_value(word)) {
+      if (i + 1 == words.size()) return usage_error(syntax.command, word + " needs a value");
+      arguments.values[word] = words[++i];
+    } else if (word.size() > 1 && word[0] == '-') {
+      return usage_error(syntax.command, "unknown option " + word);
+    } else {
+      arguments.names.push_back(word);
+    }
+  }
+  if (arguments.names.size() != syntax.names) {
+    return usage_error(syntax.command, std::string(syntax.names_text) + " expected");
+  }
+  return std::nullopt;
 }
 
 int usage_error(std::string_view command, std::string_view text) {
@@ -16,6 +49,19 @@ int usage_error(std::string_view command, std::string_view text) {
                command.data(), static_cast<int>(text.size()), text.data(), static_cast<int>(command.size()),
                command.data());
   return exit_usage;
+}
+
+int report_failure(std::string_view command, std::string_view text) {
+  std::fprintf(stderr, "da-ruve %.*s: %.*s\n", static_cast<int>(command.size()), command.data(),
+               static_cast<int>(text.size()), text.data());
+  return exit_usage;
+}
+
+std::unique_ptr<DrawingDatabase> open_database(std::string_view command, const std::string& name) {
+  std::string error;
+  std::unique_ptr<DrawingDatabase> database = DrawingDatabase::open(name, error);
+  if (!database) report_failure(command, error);
+  return database;
 }
 
 }  // namespace tessary::da_ruve

@@ -4,6 +4,9 @@
 // returns the exit status: 0 success, 1 a check found faults, 2 bad
 // arguments or files that cannot be read or written.
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +30,59 @@ int run_reindex(const Words& words);
 int run_demo(const Words& words);
 int run_thumbnails(const Words& words);
 
-// True when the words ask for help ("--help" or "-h").
-bool wants_help(const Words& words);
-// Prints "da-ruve: <text>" on standard error and returns exit_usage.
+class DrawingDatabase;
+
+// What a command accepts on its command line: its help (printed for --help
+// or -h), flags ("--force"), options followed by a value ("--output FILE")
+// and how many other words (NAME, DIR, files; "-" counts as one).
+struct Syntax {
+  Syntax(std::string_view command_name, const char* help_text) : command(command_name), help(help_text) {}
+  Syntax& flag(std::string_view name) {
+    flags.push_back(name);
+    return *this;
+  }
+  Syntax& option(std::string_view name) {
+    options.push_back(name);
+    return *this;
+  }
+  Syntax& takes(std::size_t count, std::string_view text) {
+    names = count;
+    names_text = text;
+    return *this;
+  }
+
+  std::string_view command;
+  const char* help;
+  std::vector<std::string_view> flags;
+  std::vector<std::string_view> options;
+  std::size_t names = 1;
+  std::string_view names_text = "NAME";  // for the usage error
+};
+
+// A command line taken apart by read_arguments.
+struct Arguments {
+  std::vector<std::string> names;
+  std::vector<std::string> flags;
+  std::map<std::string, std::string, std::less<>> values;
+  bool flag(std::string_view name) const;
+  // The option's value; nullopt when it was not given.
+  std::optional<std::string> value(std::string_view option) const;
+};
+
+// The preamble every command shares: --help prints the help and gives
+// exit_ok; an unknown option, an option without its value or the wrong
+// number of names gives a usage error (exit_usage). Nullopt when
+// `arguments` is ready.
+std::optional<int> read_arguments(const Syntax& syntax, const Words& words, Arguments& arguments);
+
+// Prints "da-ruve <command>: <text> (try da-ruve <command> --help)" on
+// standard error and returns exit_usage.
 int usage_error(std::string_view command, std::string_view text);
+// Prints "da-ruve <command>: <text>" on standard error and returns exit_usage.
+int report_failure(std::string_view command, std::string_view text);
+
+// Opens the drawing database NAME for `command`; a failure is reported and
+// null returned.
+std::unique_ptr<DrawingDatabase> open_database(std::string_view command, const std::string& name);
 
 }  // namespace tessary::da_ruve

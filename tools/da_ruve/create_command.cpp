@@ -18,38 +18,20 @@ constexpr const char* help =
 }  // namespace
 
 int run_create(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
-  }
-  bool force = false;
-  std::string name;
-  for (const std::string& word : words) {
-    if (word == "--force") {
-      force = true;
-    } else if (!word.empty() && word[0] == '-') {
-      return usage_error("create", "unknown option " + word);
-    } else if (name.empty()) {
-      name = word;
-    } else {
-      return usage_error("create", "one NAME only");
-    }
-  }
-  if (name.empty()) return usage_error("create", "NAME missing");
-  if (!force) {
+  Arguments arguments;
+  const Syntax syntax = Syntax("create", help).flag("--force");
+  if (std::optional<int> status = read_arguments(syntax, words, arguments)) return *status;
+  const std::string& name = arguments.names[0];
+  if (!arguments.flag("--force")) {
     for (auto extension : {db::drawing_table_extension, db::drawing_index_extension,
                            db::project_table_extension}) {
       auto path = db::database_file(name, extension);
-      if (std::filesystem::exists(path)) {
-        std::fprintf(stderr, "da-ruve create: %s exists (use --force to replace it)\n", path.c_str());
-        return exit_usage;
-      }
+      if (std::filesystem::exists(path)) return report_failure("create", path.string() + " exists (use --force to replace it)");
     }
   }
   dbase::TableLibrary library;
   if (dbase::Status status = db::create_drawing_database(library, name); status != dbase::Status::ok) {
-    std::fprintf(stderr, "da-ruve create: %s: %s\n", name.c_str(), status_text(status).c_str());
-    return exit_usage;
+    return report_failure("create", name + ": " + status_text(status));
   }
   std::printf("created %s.DDB, %s.NDX, %s.PDB\n", name.c_str(), name.c_str(), name.c_str());
   return exit_ok;

@@ -25,38 +25,17 @@ constexpr const char* help =
 }  // namespace
 
 int run_demo(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
-  }
-  std::string directory;
-  bool force = false;
-  for (const std::string& word : words) {
-    if (word == "--force") {
-      force = true;
-    } else if (!word.empty() && word[0] == '-') {
-      return usage_error("demo", "unknown option " + word);
-    } else if (directory.empty()) {
-      directory = word;
-    } else {
-      return usage_error("demo", "one DIR only");
-    }
-  }
-  if (directory.empty()) return usage_error("demo", "DIR missing");
-  if (!force && std::filesystem::exists(std::filesystem::path(directory) / "TESSARY.DDB")) {
-    std::fprintf(stderr, "da-ruve demo: %s/TESSARY.DDB exists (use --force to replace it)\n", directory.c_str());
-    return exit_usage;
+  Arguments arguments;
+  const Syntax syntax = Syntax("demo", help).flag("--force").takes(1, "DIR");
+  if (std::optional<int> status = read_arguments(syntax, words, arguments)) return *status;
+  const std::string& directory = arguments.names[0];
+  if (!arguments.flag("--force") && std::filesystem::exists(std::filesystem::path(directory) / "TESSARY.DDB")) {
+    return report_failure("demo", directory + "/TESSARY.DDB exists (use --force to replace it)");
   }
   DemoOffice office;
   std::string error;
-  if (!build_demo_office(directory, office, error)) {
-    std::fprintf(stderr, "da-ruve demo: %s\n", error.c_str());
-    return exit_usage;
-  }
-  if (!write_demo_drawings(office, error)) {
-    std::fprintf(stderr, "da-ruve demo: %s\n", error.c_str());
-    return exit_usage;
-  }
+  if (!build_demo_office(directory, office, error)) return report_failure("demo", error);
+  if (!write_demo_drawings(office, error)) return report_failure("demo", error);
   // Thumbnails for the Record window, drawn from the drawings just written.
   platform::DriveMap drives;
   drives.set('C', office.directory);
@@ -64,14 +43,12 @@ int run_demo(const Words& words) {
   if (!write_thumbnails(office.database, platform::DosPaths(drives, office.directory, 'C'), true, false,
                         thumbnails, error) ||
       !thumbnails.missing.empty() || !thumbnails.unreadable.empty() || !thumbnails.not_written.empty()) {
-    std::fprintf(stderr, "da-ruve demo: thumbnails: %s\n", error.empty() ? "not every drawing could be drawn" : error.c_str());
-    return exit_usage;
+    return report_failure("demo", "thumbnails: " + (error.empty() ? std::string("not every drawing could be drawn") : error));
   }
   // The AutoCAD icon Tessary draws on its main window, read from the
   // directory it is started in.
   if (!shell::write_default_acad_icon(office.directory / "ACAD.ICN")) {
-    std::fprintf(stderr, "da-ruve demo: cannot write %s/ACAD.ICN\n", directory.c_str());
-    return exit_usage;
+    return report_failure("demo", "cannot write " + directory + "/ACAD.ICN");
   }
   std::printf("demo office in %s: database TESSARY with %zu drawings, configuration DEMO.CFG\n", directory.c_str(),
               office.drawings.size());

@@ -34,41 +34,18 @@ std::string trailing_trimmed(std::string_view text) {
 }  // namespace
 
 int run_export(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
-  }
-  std::string name;
-  std::string output_path;
-  bool projects = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "--projects") {
-      projects = true;
-    } else if (words[i] == "--output") {
-      if (++i == words.size()) return usage_error("export", "--output needs a FILE");
-      output_path = words[i];
-    } else if (!words[i].empty() && words[i][0] == '-') {
-      return usage_error("export", "unknown option " + words[i]);
-    } else if (name.empty()) {
-      name = words[i];
-    } else {
-      return usage_error("export", "one NAME only");
-    }
-  }
-  if (name.empty()) return usage_error("export", "NAME missing");
-  std::string error;
-  auto database = DrawingDatabase::open(name, error);
-  if (!database) {
-    std::fprintf(stderr, "da-ruve export: %s\n", error.c_str());
-    return exit_usage;
-  }
+  Arguments arguments;
+  const Syntax syntax = Syntax("export", help).flag("--projects").option("--output");
+  if (std::optional<int> status = read_arguments(syntax, words, arguments)) return *status;
+  const std::string& name = arguments.names[0];
+  const std::string output_path = arguments.value("--output").value_or("");
+  const bool projects = arguments.flag("--projects");
+  auto database = open_database("export", name);
+  if (!database) return exit_usage;
   std::ofstream file;
   if (!output_path.empty()) {
     file.open(output_path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      std::fprintf(stderr, "da-ruve export: cannot write %s\n", output_path.c_str());
-      return exit_usage;
-    }
+    if (!file) return report_failure("export", "cannot write " + output_path);
   }
   std::ostream& output = output_path.empty() ? std::cout : file;
   dbase::Table& table = projects ? database->projects() : database->drawings();
@@ -76,18 +53,14 @@ int run_export(const Words& words) {
   for (const dbase::Field& field : table.fields()) header.push_back(field.name);
   write_csv_row(output, header);
   auto count = table.record_count();
-  if (count.status != dbase::Status::ok) {
-    std::fprintf(stderr, "da-ruve export: %s: %s\n", table.path().c_str(), status_text(count.status).c_str());
-    return exit_usage;
-  }
+  if (count.status != dbase::Status::ok) return report_failure("export", table.path().string() + ": " + status_text(count.status));
   Progress progress("export", count.count);
   for (std::int32_t record = 1; record <= count.count; ++record) {
     progress.update(record);
     dbase::Status status = table.read_row(record);
     if (status == dbase::Status::deleted) continue;
     if (status != dbase::Status::ok) {
-      std::fprintf(stderr, "da-ruve export: %s row %d: %s\n", table.path().c_str(), record, status_text(status).c_str());
-      return exit_usage;
+      return report_failure("export", table.path().string() + " row " + std::to_string(record) + ": " + status_text(status));
     }
     CsvRow row;
     for (int field = 0; field < table.field_count(); ++field) {
@@ -99,10 +72,7 @@ int run_export(const Words& words) {
     write_csv_row(output, row);
   }
   output.flush();
-  if (!output) {
-    std::fprintf(stderr, "da-ruve export: write failed\n");
-    return exit_usage;
-  }
+  if (!output) return report_failure("export", "write failed");
   return exit_ok;
 }
 

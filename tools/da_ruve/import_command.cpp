@@ -134,25 +134,12 @@ bool read_rows(const std::string& path, std::span<const dbase::FieldDefinition> 
 }  // namespace
 
 int run_import(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
-  }
-  std::vector<std::string> positional;
-  std::string projects_path;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "--projects") {
-      if (++i == words.size()) return usage_error("import", "--projects needs a FILE");
-      projects_path = words[i];
-    } else if (words[i].size() > 1 && words[i][0] == '-') {
-      return usage_error("import", "unknown option " + words[i]);
-    } else {
-      positional.push_back(words[i]);
-    }
-  }
-  if (positional.size() != 2) return usage_error("import", "NAME and DRAWINGS.csv expected");
-  const std::string& name = positional[0];
-  const std::string& drawings_path = positional[1];
+  Arguments arguments;
+  const Syntax syntax = Syntax("import", help).option("--projects").takes(2, "NAME and DRAWINGS.csv");
+  if (std::optional<int> status = read_arguments(syntax, words, arguments)) return *status;
+  const std::string& name = arguments.names[0];
+  const std::string& drawings_path = arguments.names[1];
+  const std::string projects_path = arguments.value("--projects").value_or("");
 
   std::vector<ProjectValues> projects;
   if (!projects_path.empty() &&
@@ -169,12 +156,9 @@ int run_import(const Words& words) {
     values[db::drawing_field::drawing_name] = upper(values[db::drawing_field::drawing_name]);
   }
 
+  auto database = open_database("import", name);
+  if (!database) return exit_usage;
   std::string error;
-  auto database = DrawingDatabase::open(name, error);
-  if (!database) {
-    std::fprintf(stderr, "da-ruve import: %s\n", error.c_str());
-    return exit_usage;
-  }
   int cut_fields = 0;
   {
     Progress progress("import", static_cast<std::int64_t>(projects.size() + drawings.size()));

@@ -16,17 +16,10 @@ constexpr const char* help =
 }  // namespace
 
 int run_list(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
-  }
-  if (words.size() != 1 || words[0].empty() || words[0][0] == '-') return usage_error("list", "NAME expected");
-  std::string error;
-  auto database = DrawingDatabase::open(words[0], error);
-  if (!database) {
-    std::fprintf(stderr, "da-ruve list: %s\n", error.c_str());
-    return exit_usage;
-  }
+  Arguments arguments;
+  if (std::optional<int> status = read_arguments(Syntax("list", help), words, arguments)) return *status;
+  auto database = open_database("list", arguments.names[0]);
+  if (!database) return exit_usage;
   dbase::Index& index = database->index();
   dbase::Status status = index.first_entry();
   while (status == dbase::Status::ok || status == dbase::Status::boundary) {
@@ -36,8 +29,7 @@ int run_list(const Words& words) {
     if (status == dbase::Status::boundary) break;
   }
   if (status != dbase::Status::boundary && status != dbase::Status::index_empty) {
-    std::fprintf(stderr, "da-ruve list: %s: %s\n", index.path().c_str(), status_text(status).c_str());
-    return exit_usage;
+    return report_failure("list", index.path().string() + ": " + status_text(status));
   }
   return exit_ok;
 }

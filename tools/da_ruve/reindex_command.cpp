@@ -21,12 +21,9 @@ using dbase::Status;
 }  // namespace
 
 int run_reindex(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
-  }
-  if (words.size() != 1 || words[0].empty() || words[0][0] == '-') return usage_error("reindex", "NAME expected");
-  const std::string& name = words[0];
+  Arguments arguments;
+  if (std::optional<int> status = read_arguments(Syntax("reindex", help), words, arguments)) return *status;
+  const std::string& name = arguments.names[0];
   dbase::TableLibrary library;
   auto table_path = db::database_file(name, db::drawing_table_extension);
   auto index_path = db::database_file(name, db::drawing_index_extension);

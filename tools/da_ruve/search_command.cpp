@@ -56,43 +56,29 @@ std::optional<int> parse_field(const std::string& text) {
   return value;
 }
 
-// Nullopt after a usage error has been printed.
+// Nullopt after the help or a usage error has been printed; `status` is
+// then the exit status.
 std::optional<SearchRequest> parse_request(const Words& words, int& status) {
-  SearchRequest request;
-  bool field_given = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    const bool has_value = i + 1 < words.size();
-    if (word == "--hard" || word == "--soft") {
-      if (!has_value) {
-        status = usage_error("search", word + " needs a text");
-        return std::nullopt;
-      }
-      (word == "--hard" ? request.hard_text : request.soft_text) = words[++i];
-    } else if (word == "--field") {
-      const std::optional<int> field = has_value ? parse_field(words[++i]) : std::nullopt;
-      if (!field || *field >= search::kSearchFieldCount) {
-        status = usage_error("search", "--field needs a number from 0 to 11");
-        return std::nullopt;
-      }
-      request.field = *field;
-      field_given = true;
-    } else if (word == "--all") {
-      request.every_match = true;
-    } else if (!word.empty() && word[0] != '-' && request.name.empty()) {
-      request.name = word;
-    } else {
-      status = usage_error("search", "unexpected argument '" + word + "'");
-      return std::nullopt;
-    }
+  Arguments arguments;
+  const Syntax syntax = Syntax("search", help).flag("--all").option("--hard").option("--soft").option("--field");
+  if (std::optional<int> done = read_arguments(syntax, words, arguments)) {
+    status = *done;
+    return std::nullopt;
   }
+  SearchRequest request;
+  request.name = arguments.names[0];
+  request.hard_text = arguments.value("--hard");
+  request.soft_text = arguments.value("--soft");
+  request.every_match = arguments.flag("--all");
+  const std::optional<std::string> field_word = arguments.value("--field");
+  const std::optional<int> field = field_word ? parse_field(*field_word) : std::nullopt;
   const char* problem = nullptr;
-  if (request.name.empty()) {
-    problem = "NAME expected";
-  } else if (request.hard_text.has_value() == request.soft_text.has_value()) {
+  if (request.hard_text.has_value() == request.soft_text.has_value()) {
     problem = "give either --hard TEXT or --soft WORDS";
-  } else if (!field_given) {
+  } else if (!field_word) {
     problem = "--field N expected";
+  } else if (!field || *field >= search::kSearchFieldCount) {
+    problem = "--field needs a number from 0 to 11";
   } else if (request.every_match && !request.hard_text) {
     problem = "--all goes with --hard";
   }
@@ -100,6 +86,7 @@ std::optional<SearchRequest> parse_request(const Words& words, int& status) {
     status = usage_error("search", problem);
     return std::nullopt;
   }
+  request.field = *field;
   return request;
 }
 
@@ -163,10 +150,6 @@ int run_soft(search::SearchState& state, search::TableCursor& cursor, const Sear
 }  // namespace
 
 int run_search(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
-  }
   int status = exit_usage;
   const std::optional<SearchRequest> request = parse_request(words, status);
   if (!request) return status;
@@ -179,19 +162,14 @@ int run_search(const Words& words) {
   if (state.search_text.size() > search::kSearchTextLength) state.search_text.resize(search::kSearchTextLength);
   if (state.search_text.empty()) return usage_error("search", "the search text is empty");
 
-  std::string error;
-  auto database = DrawingDatabase::open(request->name, error);
-  if (!database) {
-    std::fprintf(stderr, "da-ruve search: %s\n", error.c_str());
-    return exit_usage;
-  }
+  auto database = open_database("search", request->name);
+  if (!database) return exit_usage;
   try {
     search::TableCursor cursor(database->drawings(), database->index(), request->field);
     return request->hard_text ? run_hard(state, cursor, *request) : run_soft(state, cursor, *request);
   } catch (const search::TableScanError& failure) {
     std::fflush(stdout);
-    std::fprintf(stderr, "da-ruve search: %s: %s\n", request->name.c_str(), failure.what());
-    return exit_usage;
+    return report_failure("search", request->name + ": " + failure.what());
   }
 }
 
