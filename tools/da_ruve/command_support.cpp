@@ -14,13 +14,15 @@ std::optional<std::string> Arguments::value(std::string_view option) const {
   return found->second;
 }
 
+bool wants_help(const Words& words) {
+  return std::any_of(words.begin(), words.end(), [](const std::string& word) { return word == "--help" || word == "-h"; });
+}
+
 std::optional<int> read_arguments(const Syntax& syntax, const Words& words, Arguments& arguments) {
   arguments = Arguments{};
-  for (const std::string& word : words) {
-    if (word == "--help" || word == "-h") {
-      std::fputs(syntax.help, stdout);
-      return exit_ok;
-    }
+  if (wants_help(words)) {
+    std::fputs(syntax.help, stdout);
+    return exit_ok;
   }
   const auto takes_value = [&](std::string_view word) {
     return std::find(syntax.options.begin(), syntax.options.end(), word) != syntax.options.end();

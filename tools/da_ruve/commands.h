@@ -75,6 +75,9 @@ struct Arguments {
 // `arguments` is ready.
 std::optional<int> read_arguments(const Syntax& syntax, const Words& words, Arguments& arguments);
 
+// True when the words ask for help ("--help" or "-h").
+bool wants_help(const Words& words);
+
 // Prints "da-ruve <command>: <text> (try da-ruve <command> --help)" on
 // standard error and returns exit_usage.
 int usage_error(std::string_view command, std::string_view text);

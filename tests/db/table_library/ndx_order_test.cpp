@@ -11,7 +11,7 @@
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/ndx_index.h"
 #include "db/table_library/table_library.h"
-#include "db/table_library/test_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessary::dbase {
 namespace {
@@ -27,7 +27,7 @@ void put_word(std::string& bytes, std::size_t offset, std::uint32_t value) {
 }
 
 TEST(IndexOrder, DamageOnTheWayFromTheRootIsRefused) {
-  testing::TestDirectory directory;
+  test_support::TempDirectory directory;
   const auto path = directory / "ORDER.NDX";
   {
     TableLibrary library;
