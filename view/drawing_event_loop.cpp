@@ -119,7 +119,9 @@ DrawingEventLoop::Next DrawingEventLoop::handle(const tk::Event& event, int& cod
       return Next::end;
     case tk::EventKind::key:
       if (event.is_key(tk::Key::escape)) return Next::end;
-      if (event.is_character('+')) {
+      if (event.is_key(tk::Key::f1)) {
+        code = code_of(ViewCommand::help);
+      } else if (event.is_character('+')) {
         code = code_of(ViewCommand::zoom_in);
       } else if (event.is_character('-')) {
         code = code_of(ViewCommand::zoom_out);

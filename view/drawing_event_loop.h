@@ -4,7 +4,7 @@
 // module's pop-up menu; a press on the title bar moves the window; a press
 // outside the window, or Escape, ends the loop with the drawing left open.
 // Beyond the menus: the wheel zooms about the point under the cursor, the
-// middle button drags a pan, and + and - zoom in and out.
+// middle button drags a pan, + and - zoom in and out, and F1 asks for help.
 #pragma once
 
 #include <functional>

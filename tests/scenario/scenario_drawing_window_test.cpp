@@ -253,9 +253,11 @@ TEST_F(DrawingWindowScenario, HelpPlotAndQuitWithOpenWindows) {
   drawings::make_drawing_office(scenario, {"A-1"}, {"A-1"});
   const ScenarioResult result =
       scenario.run(std::string(kRecordWindow) + kAcadView + "rclick 450 340\nkey O\nkey Enter\n" +
-                   "key Alt+C\nkey P\nkey Enter\n" + kQuit);
+                   "key Alt+C\nkey P\nkey Enter\nkey F1\nkey Enter\n" + kQuit);
   ASSERT_EQ(result.exit_code, 0) << result.output();
-  EXPECT_EQ(result.events("message").size(), 2u) << result.output();
+  EXPECT_EQ(result.events("message").size(), 3u) << result.output();
+  EXPECT_TRUE(has_message(result, "Message:", "Plotting is not available.")) << result.output();
+  EXPECT_TRUE(has_message(result, "Help", "Help not available.")) << result.output();
   EXPECT_TRUE(result.has_transcript_line("exit\t0\tThank you for using Tessary."));
 }
 
@@ -312,6 +314,25 @@ TEST_F(DrawingWindowScenario, LoadConfigWithOpenWindowsForgetsThemAndOpensAgain)
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().substr(shown.back().size() - 5), "20 60") << shown.back();
   EXPECT_EQ(redraws(result).size(), 2u);
+}
+
+
+TEST_F(DrawingWindowScenario, TheHandOffTakesADrawingWindowsOwnRecord) {
+  drawings::make_drawing_office(scenario, {"A-1", "A-2"}, {"A-1"});
+  // A-1 opened, then the Record window moves on to A-2; the hand-off list
+  // starts at the Record window (topmost) and goes up to drawing window 1.
+  const ScenarioResult result = scenario.run(std::string(kRecordWindow) + kAcadView +
+                                                 "key Escape\nkey N\nkey Escape\nkey Alt+E\nkey U\n"
+                                                 "key Up\nkey Up\nkey Up\nkey Enter\nkey R\ntype Swap\nkey Enter\n",
+                                             {"ACAD"});
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  const auto lists = result.events("list");
+  ASSERT_EQ(lists.size(), 1u) << result.output();
+  EXPECT_EQ(lists[0][5], " DWG A-1     ");
+  EXPECT_EQ(lists[0][8], " REC A-2     ");
+  const auto file = scenario.read_file("ST01.SCR");
+  ASSERT_TRUE(file.has_value()) << result.output();
+  EXPECT_EQ(file->substr(0, 4), "A-1 ") << *file;
 }
 
 }  // namespace
