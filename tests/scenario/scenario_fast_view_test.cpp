@@ -191,5 +191,19 @@ TEST_F(FastViewScenario, TheViewerIsReactivatedFromTheWindowMenuAndResizeOffUses
   EXPECT_TRUE(result.has_transcript_line("message\tMessage:\tWindow not available.")) << result.output();
 }
 
+TEST_F(FastViewScenario, SaveConfigWritesTheOpenViewersPlaceAndSize) {
+  scenario.write_file("PLANS/A100.FV0", wallet_file());
+  const ScenarioResult result = scenario.run(std::string(kOpenViewerList) +
+                                             "key Enter\nkey Escape\nkey Escape\nkey Alt+F\nkey S\nkey Enter\nkey Y\n" +
+                                             kQuit);
+  ASSERT_EQ(result.exit_code, 0) << result.output();
+  const auto configuration = scenario.read_file("ST01.CFG");
+  ASSERT_TRUE(configuration.has_value());
+  // The window's outer rectangle: 170 wide at (20, 40); the stored
+  // rectangle of the FAX window, which is not open.
+  EXPECT_NE(configuration->find("FV: 20 40 170 "), std::string::npos) << *configuration;
+  EXPECT_NE(configuration->find("FX: 300 300 100 100"), std::string::npos) << *configuration;
+}
+
 }  // namespace
 }  // namespace tessary::scenario

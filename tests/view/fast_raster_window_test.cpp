@@ -98,6 +98,23 @@ TEST_F(FastRasterWindowTest, ResizeOffTakesTheStoredRectangleWithRoomForTheCapti
   EXPECT_EQ(outer, gfx::Rect::from_size(30, 60, 200, 150 + 3 * toolkit->tk_font_height()));
 }
 
+TEST_F(FastRasterWindowTest, WithoutAFreeWindowNothingIsLeftBehind) {
+  gfx::ScreenSurface picture(294, 254);
+  write("A100.FV0", wallet_file_of(picture));
+  start("key Enter\nkey Enter\nkey Enter\n");
+  while (toolkit->tk_window_create("taken", nullptr, 100, 100) >= 0) {
+  }
+  EXPECT_EQ(viewer->open(RasterKind::fast_view), -1);
+  std::vector<std::string> messages;
+  for (const std::string& line : toolkit->transcript().lines()) {
+    if (line.rfind("message\t", 0) == 0) messages.push_back(line);
+  }
+  EXPECT_EQ(messages, (std::vector<std::string>{"message\tError:\tCannot create raster window.",
+                                                "message\tError:\tCannot create window \\nfor Fast Raster/FAX Viewing"}));
+  EXPECT_FALSE(viewer->is_open(RasterKind::fast_view));
+  EXPECT_EQ(slots.fv_window, shell::kNoWindow);
+}
+
 TEST_F(FastRasterWindowTest, WalletCaptureMovesACoveredWindowAndShrinksItsDrawingArea) {
   start("key Enter\n");  // entry 0 of the list
   const int window = striped_window(gfx::Rect::from_size(20, 60, 300, 300));
