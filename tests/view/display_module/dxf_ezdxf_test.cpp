@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
 #include "view/display_module/dwg/entity_names.h"
@@ -100,6 +101,33 @@ TEST(DxfInteroperability, EzdxfLoadsAuditsAndCountsEveryDxfWeWrite) {
     EXPECT_EQ(found[path], want.substr(0, want.rfind('\t'))) << name;
   }
   fs::remove_all(directory);
+}
+
+// Accented names and texts keep their bytes, and $DWGCODEPAGE lets a
+// reader decode them: ezdxf gives back the same characters.
+TEST(DxfInteroperability, EzdxfDecodesAccentedNamesInTheDrawingsCodePage) {
+  const std::string python = python_with_ezdxf();
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/packages.txt lists it)";
+  Drawing drawing = new_drawing();
+  drawing.header.code_page = 30;  // Windows 1252
+  EntityListBuilder b(drawing.entities);
+  b.style.layer = add_layer(drawing, "CAF\xC9", 3);
+  b.text({0, 0}, 1, "Stra\xDF" "e \xE0 d\xE9j\xE0");
+  const fs::path path = fs::temp_directory_path() / ("tessary-dxf-accents-" + std::to_string(::getpid()) + ".dxf");
+  std::string error;
+  ASSERT_TRUE(write_dxf_file(drawing, path, error)) << error;
+  const fs::path report = path.string() + ".txt";
+  const std::string command = python +
+                              " -c 'import ezdxf, sys; d = ezdxf.readfile(sys.argv[1]); t = d.modelspace()[0]; "
+                              "sys.stdout.buffer.write((t.dxf.layer + \"|\" + t.dxf.text).encode(\"utf-8\"))' '" +
+                              path.string() + "' >'" + report.string() + "' 2>&1";
+  std::system(command.c_str());
+  std::ifstream in(report);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "CAF\u00C9|Stra\u00DFe \u00E0 d\u00E9j\u00E0");
+  fs::remove(path);
+  fs::remove(report);
 }
 
 }  // namespace

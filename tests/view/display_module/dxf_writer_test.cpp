@@ -8,6 +8,7 @@
 #include "view/display_module/dwg/dxf_groups.h"
 #include "view/display_module/dwg/dxf_writer.h"
 #include "view/display_module/dwg_dxf_oracle.h"
+#include "view/display_module/dxf_model_reader.h"
 
 namespace tessary::dwg {
 namespace {
@@ -47,6 +48,22 @@ TEST(DxfWriter, NamesTheDrawingsCodePage) {
   EXPECT_EQ(dxf_code_page_name(0), "DOS437");
   EXPECT_EQ(dxf_code_page_name(12), "DOS850");
   EXPECT_EQ(dxf_code_page_name(999), "DOS437");
+}
+
+// Names and texts in the drawing's code page come back byte for byte, as
+// do control characters in their caret form.
+TEST(DxfWriter, TextBytesSurviveTheTrip) {
+  Drawing drawing = new_drawing();
+  EntityListBuilder b(drawing.entities);
+  b.style.layer = add_layer(drawing, "M\x9AR \x84", 2);  // code page 437: U umlaut, a umlaut
+  b.text({0, 0}, 1, "\x82t\x82 ^ 1\t2");
+  auto dxf = testing::parse_dxf(write_dxf(drawing));
+  ASSERT_TRUE(dxf);
+  ASSERT_EQ(dxf->entities.size(), 1u);
+  EXPECT_EQ(dxf->entities[0].text(8), "M\x9AR \x84");
+  EXPECT_EQ(testing::caret_decoded(*dxf->entities[0].text(1)), "\x82t\x82 ^ 1\t2");
+  EXPECT_EQ(dxf->layers[1], "M\x9AR \x84");
+  EXPECT_EQ(dxf->header_value("$DWGCODEPAGE", 3), "DOS437");
 }
 
 TEST(DxfWriter, AnonymousBlocksGetTheirIndexAndEveryNameIsUnique) {
