@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "bench/large_drawing.h"
 #include "view/display_module/dwg/dwg_reader.h"
@@ -16,16 +15,6 @@ namespace {
 
 using namespace tessary::dwg;
 namespace fs = std::filesystem;
-
-const fs::path& drawing_file() {
-  static const fs::path path = [] {
-    fs::path file = fs::temp_directory_path() / ("dwg_read_bench_" + std::to_string(::getpid()) + ".dwg");
-    std::string error;
-    write_drawing_file(large_drawing(), file, error);
-    return file;
-  }();
-  return path;
-}
 
 template <class T>
 std::size_t vector_bytes(const std::vector<T>& v) { return v.capacity() * sizeof(T); }
@@ -44,7 +33,7 @@ std::size_t model_bytes(const EntityList& list) {
 }
 
 void BM_ReadFileBytes(benchmark::State& state) {
-  const fs::path& path = drawing_file();
+  const fs::path& path = large_drawing_file();
   std::size_t size = 0;
   for (auto _ : state) {
     std::ifstream file(path, std::ios::binary);
@@ -60,7 +49,7 @@ BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument 1: entity checksums checked (the default), 0: not.
 void BM_ReadDrawing(benchmark::State& state) {
-  const fs::path& path = drawing_file();
+  const fs::path& path = large_drawing_file();
   ReadOptions options;
   options.check_entity_checksums = state.range(0) != 0;
   std::size_t entities = 0;
@@ -83,11 +72,4 @@ BENCHMARK(BM_ReadDrawing)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRea
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  fs::remove(drawing_file(), ignored);
-  return 0;
-}
+BENCHMARK_MAIN();

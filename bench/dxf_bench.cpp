@@ -21,19 +21,10 @@ fs::path temporary(const char* extension) {
   return fs::temp_directory_path() / ("dxf_bench_" + std::to_string(::getpid()) + extension);
 }
 
-const fs::path& drawing_file() {
-  static const fs::path path = [] {
-    const fs::path file = temporary(".dwg");
-    std::string error;
-    write_drawing_file(large_drawing(), file, error);
-    return file;
-  }();
-  return path;
-}
-
 void BM_ReadDrawing(benchmark::State& state) {
+  const fs::path& path = large_drawing_file();
   for (auto _ : state) {
-    ReadResult result = read_drawing_file(drawing_file());
+    ReadResult result = read_drawing_file(path);
     if (!result.ok()) {
       state.SkipWithError("the drawing did not read");
       return;
@@ -45,7 +36,7 @@ void BM_ReadDrawing(benchmark::State& state) {
 BENCHMARK(BM_ReadDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteDxf(benchmark::State& state) {
-  const ReadResult result = read_drawing_file(drawing_file());
+  const ReadResult result = read_drawing_file(large_drawing_file());
   if (!result.ok()) {
     state.SkipWithError("the drawing did not read");
     return;
@@ -63,9 +54,10 @@ BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What dwg-info FILE --dxf OUT.dxf does: read, write the file.
 void BM_ConvertToDxf(benchmark::State& state) {
+  const fs::path& path = large_drawing_file();
   const fs::path output = temporary(".dxf");
   for (auto _ : state) {
-    ReadResult result = read_drawing_file(drawing_file());
+    ReadResult result = read_drawing_file(path);
     std::string error;
     if (!result.ok() || !write_dxf_file(*result.drawing, output, error)) {
       state.SkipWithError("the drawing did not convert");
@@ -80,11 +72,4 @@ BENCHMARK(BM_ConvertToDxf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  fs::remove(drawing_file(), ignored);
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -2,9 +2,12 @@
 // (about 29 MB as a file), far past any real drawing.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "view/display_module/dwg/drawing_builder.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 namespace tessary::dwg {
 
@@ -45,6 +48,32 @@ inline Drawing large_drawing() {
     }
   }
   return drawing;
+}
+
+// The drawing written once to a temporary file, which goes when the
+// program ends.
+class LargeDrawingFile {
+ public:
+  LargeDrawingFile()
+      : path_(std::filesystem::temp_directory_path() / ("large_drawing_" + std::to_string(::getpid()) + ".dwg")) {
+    std::string error;
+    write_drawing_file(large_drawing(), path_, error);
+  }
+  ~LargeDrawingFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  LargeDrawingFile(const LargeDrawingFile&) = delete;
+  LargeDrawingFile& operator=(const LargeDrawingFile&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const std::filesystem::path& large_drawing_file() {
+  static const LargeDrawingFile file;
+  return file.path();
 }
 
 }  // namespace tessary::dwg
