@@ -14,6 +14,7 @@
 #include "tools/da_ruve/demo_drawing_plans.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
+#include "view/display_module/dxf_ezdxf_runner.h"
 #include "view/display_module/dxf_model_compare.h"
 
 namespace tessary::dwg_info {
@@ -73,6 +74,32 @@ TEST_F(DwgInfoDxf, EveryDemoDrawingConvertsAndReadsBackAsTheDrawing) {
     const dwg::ReadResult read = dwg::read_drawing_file(drawing_path);
     ASSERT_TRUE(read.ok());
     dwg::testing::expect_dxf_holds(*read.drawing, file_text(dxf_path), std::string(demo.file_name));
+  }
+}
+
+// What dwg-info writes of every demo drawing, ezdxf loads without a fault
+// and counts as we wrote it.
+TEST_F(DwgInfoDxf, EzdxfLoadsEveryConvertedDemoDrawing) {
+  const std::string python = dwg::testing::python_with_ezdxf();
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/packages.txt lists it)";
+  std::vector<fs::path> files;
+  std::vector<std::string> expected;
+  for (const dwg::DemoDrawingInfo& demo : dwg::demo_drawings()) {
+    const fs::path drawing_path = directory_ / demo.file_name;
+    std::string error;
+    ASSERT_TRUE(dwg::write_demo_drawing(demo.drawing, drawing_path, error)) << error;
+    files.push_back(directory_ / (std::string(demo.file_name) + ".DXF"));
+    std::string output;
+    std::string errors;
+    ASSERT_EQ(run("'" + drawing_path.string() + "' --dxf '" + files.back().string() + "'", output, errors), 0);
+    expected.push_back(dwg::testing::expected_ezdxf_line(dwg::make_demo_drawing(demo.drawing)));
+  }
+  const dwg::testing::EzdxfReport report = dwg::testing::run_ezdxf_check(python, files);
+  EXPECT_TRUE(report.ran) << report.output;
+  for (const std::string& problem : report.problems) ADD_FAILURE() << "ezdxf: " << problem;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const auto found = report.lines.find(files[f].string());
+    EXPECT_EQ(found == report.lines.end() ? "no line" : found->second, expected[f]) << files[f];
   }
 }
 
