@@ -3,14 +3,15 @@
 // command lines.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "support/temp_directory.h"
 #include "tools/da_ruve/demo_drawing_plans.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
@@ -34,13 +35,8 @@ class DwgInfoDxf : public ::testing::Test {
   void SetUp() override {
     program_ = fs::path(TESSARY_BINARY_DIR) / "bin" / "dwg-info";
     if (!fs::exists(program_)) GTEST_SKIP() << program_ << " is not built";
-    directory_ = fs::temp_directory_path() / ("tessary-dwg-info-dxf-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-  }
-  void TearDown() override {
-    if (!directory_.empty()) fs::remove_all(directory_);
+    temporary_ = std::make_unique<test_support::TempDirectory>("tessary-dwg-info-dxf");
+    directory_ = temporary_->path();
   }
 
   // Runs dwg-info with `arguments`; its exit status, stdout and stderr.
@@ -56,6 +52,7 @@ class DwgInfoDxf : public ::testing::Test {
   }
 
   fs::path program_;
+  std::unique_ptr<test_support::TempDirectory> temporary_;
   fs::path directory_;
 };
 

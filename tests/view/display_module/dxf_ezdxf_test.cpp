@@ -3,13 +3,14 @@
 // generated drawings and every sample drawing are checked in one run of
 // the checker script.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "support/shared_samples.h"
+#include "support/temp_directory.h"
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
@@ -21,17 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path source_directory() {
-  const char* source = std::getenv("TESSARY_SOURCE_DIR");
-  return fs::path(source ? source : TESSARY_SOURCE_DIR);
-}
-
 TEST(DxfInteroperability, EzdxfLoadsAuditsAndCountsEveryDxfWeWrite) {
   const std::string python = testing::python_with_ezdxf();
   if (python.empty()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/packages.txt lists it)";
-  const fs::path directory = fs::temp_directory_path() / ("tessary-dxf-ezdxf-" + std::to_string(::getpid()));
-  fs::remove_all(directory);
-  fs::create_directories(directory);
+  const test_support::TempDirectory directory("tessary-dxf-ezdxf");
 
   std::vector<fs::path> files;
   std::vector<std::pair<std::string, std::string>> expected;  // name, line
@@ -42,9 +36,8 @@ TEST(DxfInteroperability, EzdxfLoadsAuditsAndCountsEveryDxfWeWrite) {
     expected.emplace_back(name, testing::expected_ezdxf_line(drawing));
   };
   for (const auto& generated : testing::generated_drawings()) convert(generated.make(), generated.name);
-  const fs::path samples = source_directory() / ".." / "shared" / "samples" / "dwg";
-  if (fs::is_directory(samples))
-    for (const auto& entry : fs::recursive_directory_iterator(samples)) {
+  if (test_support::shared_samples_present())
+    for (const auto& entry : fs::recursive_directory_iterator(test_support::shared_samples_directory())) {
       const ReadResult result = read_drawing_file(entry.path());
       if (result.ok()) convert(*result.drawing, entry.path().string());
     }
@@ -56,7 +49,6 @@ TEST(DxfInteroperability, EzdxfLoadsAuditsAndCountsEveryDxfWeWrite) {
     const auto found = report.lines.find(files[f].string());
     EXPECT_EQ(found == report.lines.end() ? "no line" : found->second, expected[f].second) << expected[f].first;
   }
-  fs::remove_all(directory);
 }
 
 // Accented names and texts keep their bytes, and $DWGCODEPAGE lets a
@@ -69,7 +61,8 @@ TEST(DxfInteroperability, EzdxfDecodesAccentedNamesInTheDrawingsCodePage) {
   EntityListBuilder b(drawing.entities);
   b.style.layer = add_layer(drawing, "CAF\xC9", 3);
   b.text({0, 0}, 1, "Stra\xDF" "e \xE0 d\xE9j\xE0");
-  const fs::path path = fs::temp_directory_path() / ("tessary-dxf-accents-" + std::to_string(::getpid()) + ".dxf");
+  const test_support::TempDirectory directory("tessary-dxf-accents");
+  const fs::path path = directory / "ACCENTS.DXF";
   std::string error;
   ASSERT_TRUE(write_dxf_file(drawing, path, error)) << error;
   const fs::path report = path.string() + ".txt";
@@ -82,8 +75,6 @@ TEST(DxfInteroperability, EzdxfDecodesAccentedNamesInTheDrawingsCodePage) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "CAF\u00C9|Stra\u00DFe \u00E0 d\u00E9j\u00E0");
-  fs::remove(path);
-  fs::remove(report);
 }
 
 }  // namespace

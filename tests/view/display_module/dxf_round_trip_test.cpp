@@ -2,9 +2,9 @@
 // every drawing the project makes in code and every sample drawing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "support/shared_samples.h"
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg_fixtures.h"
@@ -24,16 +24,10 @@ TEST_P(DxfRoundTrip, ReadingTheDxfBackGivesTheModel) {
 INSTANTIATE_TEST_SUITE_P(GeneratedDrawings, DxfRoundTrip, ::testing::ValuesIn(testing::generated_drawings()),
                          [](const auto& info) { return info.param.name; });
 
-fs::path samples_directory() {
-  const char* source = std::getenv("TESSARY_SOURCE_DIR");
-  return fs::path(source ? source : TESSARY_SOURCE_DIR) / ".." / "shared" / "samples" / "dwg";
-}
-
 TEST(DxfRoundTripSamples, EverySampleReadsBackFromItsDxf) {
-  if (!fs::is_directory(samples_directory()))
-    GTEST_SKIP() << "no sample drawings at " << samples_directory() << " (../shared is not beside the project)";
+  TESSARY_SKIP_WITHOUT_SAMPLES();
   int converted = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+  for (const auto& entry : fs::recursive_directory_iterator(test_support::shared_samples_directory())) {
     const ReadResult result = read_drawing_file(entry.path());
     if (!result.ok()) continue;
     testing::expect_dxf_round_trip(*result.drawing, entry.path().string());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "support/shared_samples.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
 #include "view/display_module/dwg_dxf_oracle.h"
@@ -20,11 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DxfEntity;
 using testing::DxfGroup;
-
-fs::path samples_directory() {
-  const char* source = std::getenv("TESSARY_SOURCE_DIR");
-  return fs::path(source ? source : TESSARY_SOURCE_DIR) / ".." / "shared" / "samples" / "dwg";
-}
 
 // Half a unit of the last digit the twin printed (a little more for the
 // double arithmetic).
@@ -116,10 +112,9 @@ void PrintTo(const TableRow& row, std::ostream* out) {
 }
 
 TEST(DxfTwins, OurDxfAgreesWithTheCadProgramsDxf) {
-  if (!fs::is_directory(samples_directory()))
-    GTEST_SKIP() << "no sample drawings at " << samples_directory() << " (../shared is not beside the project)";
+  TESSARY_SKIP_WITHOUT_SAMPLES();
   int compared = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+  for (const auto& entry : fs::recursive_directory_iterator(test_support::shared_samples_directory())) {
     if (entry.path().extension() != ".dwg") continue;
     fs::path twin_path = entry.path();
     twin_path.replace_extension(".dxf");
