@@ -17,6 +17,8 @@
 #include "platform/dos_path.h"
 #include "platform/expanded_memory.h"
 #include "platform/plot_file_resident.h"
+#include "plot/plot_command.h"
+#include "plot/plot_state.h"
 #include "app/drawing_window_handlers.h"
 #include "app/window_records.h"
 #include "record/record_window.h"
@@ -76,6 +78,10 @@ class Application {
   // The drawing windows, with the handler of their " Save FVW ".
   view::DrawingWindows drawing_windows_;
   FastViewSaveHandler fast_view_save_;
+  // Plotting: the plot settings record of the run and the plot handler.
+  plot::PlotState plot_state_;
+  plot::PlotCommand plot_command_;
+  PlotHandler plot_handler_;
 
   // The AutoCAD hand-off.
   db::StoreHandOffPort hand_off_store_;

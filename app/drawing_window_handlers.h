@@ -1,10 +1,12 @@
 // The drawing windows' " Save FVW " handler: the Fast View capture of the
-// window under the name of its window record.
+// window under the name of its window record; and their plot handler
+// (" Plot..." and the pop-up "Plot"), the plot of the window's view.
 #pragma once
 
 #include <string_view>
 
 #include "db/drawing_record.h"
+#include "plot/plot_command.h"
 #include "view/drawing_window_ports.h"
 #include "view/fast_view_capture.h"
 
@@ -21,6 +23,19 @@ class FastViewSaveHandler final : public view::FastViewSavePort {
 
  private:
   view::FastViewCapture& capture_;
+};
+
+class PlotHandler final : public view::PlotPort {
+ public:
+  // `command` must outlive the handler.
+  explicit PlotHandler(plot::PlotCommand& command) : command_(command) {}
+
+  int plot(const view::DrawingWindowContext& context) override {
+    return command_.plot(plot::PlotWindow{context.window, context.record.drawing_name, &context.view});
+  }
+
+ private:
+  plot::PlotCommand& command_;
 };
 
 }  // namespace tessary::app
