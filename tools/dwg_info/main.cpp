@@ -4,6 +4,7 @@
 
 #include "tools/dwg_info/dxf_output.h"
 #include "tools/dwg_info/options.h"
+#include "tools/dwg_info/plot_output.h"
 #include "tools/dwg_info/png_output.h"
 #include "tools/dwg_info/report.h"
 #include "view/display_module/dwg/dwg_reader.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   if (!options.dxf_path.empty())
     return dwg_info::run_dxf(*result.drawing, result.warnings, options.file, options.dxf_path);
   if (options.png) return dwg_info::run_png(*result.drawing, options.png_options);
+  if (options.plot) return dwg_info::run_plot(*result.drawing, options.png_options, options.plot_options);
   dwg_info::ReportInput input{options.file, &*result.drawing, &result.warnings, options.entities};
   if (options.json) {
     dwg_info::write_json_report(std::cout, input);

@@ -43,6 +43,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   Options options;
   bool png_only_option = false;
+  bool size_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto next = [&](std::string& value) {
@@ -68,8 +69,16 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
         parsed.error = "--dxf needs a file name or -";
         return parsed;
       }
+    } else if (argument == "--plot") {
+      if (!next(value)) return parsed;
+      options.plot = true;
+      options.plot_options.output_path = value;
+    } else if (argument == "--psc") {
+      if (!next(value)) return parsed;
+      options.plot_options.page_setup_path = value;
     } else if (argument == "--size") {
       if (!next(value)) return parsed;
+      size_given = true;
       if (!parse_size(value, options.png_options.width_px, options.png_options.height_px)) {
         parsed.error = "bad --size: " + value;
         return parsed;
@@ -119,12 +128,24 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     parsed.error = "no drawing given";
     return parsed;
   }
-  if (png_only_option && !options.png) {
-    parsed.error = "--size, --view, --vpoint, --fill, --linetypes and --fonts need --png";
+  if (options.png && options.plot) {
+    parsed.error = "--png and --plot cannot be given together";
     return parsed;
   }
-  if (!options.dxf_path.empty() && (options.png || options.json || options.entities)) {
-    parsed.error = "--dxf cannot be combined with --png, --json or --entities";
+  if (!options.plot_options.page_setup_path.empty() && !options.plot) {
+    parsed.error = "--psc needs --plot";
+    return parsed;
+  }
+  if (size_given && !options.png) {
+    parsed.error = "--size needs --png";
+    return parsed;
+  }
+  if (png_only_option && !options.png && !options.plot) {
+    parsed.error = "--size, --view, --vpoint, --fill, --linetypes and --fonts need --png or --plot";
+    return parsed;
+  }
+  if (!options.dxf_path.empty() && (options.png || options.plot || options.json || options.entities)) {
+    parsed.error = "--dxf cannot be combined with --png, --plot, --json or --entities";
     return parsed;
   }
   options.png_options.drawing_path = options.file;

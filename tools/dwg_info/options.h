@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/dwg_info/plot_output.h"
 #include "tools/dwg_info/png_output.h"
 
 namespace tessary::dwg_info {
@@ -14,15 +15,19 @@ struct Options {
   bool json = false;
   bool entities = false;
   bool png = false;
-  PngOptions png_options;
+  PngOptions png_options;  // also the view of --plot
   std::string dxf_path;  // --dxf OUT.dxf, "-" for standard output
+  bool plot = false;
+  PlotOptions plot_options;
 };
 
 inline constexpr const char* usage_text =
     "usage: dwg-info FILE [--json] [--entities]\n"
     "       dwg-info FILE --png OUT.png [--size WxH] [--view extents|first|NAME]\n"
     "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n"
-    "       dwg-info FILE --dxf OUT.dxf|-\n";
+    "       dwg-info FILE --dxf OUT.dxf|-\n"
+    "       dwg-info FILE --plot OUT.PLT [--psc SETUP.PSC] [--view extents|first|NAME]\n"
+    "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n";
 
 // Parses the arguments after the program name; an error text when they
 // are not a valid command line.

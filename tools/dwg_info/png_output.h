@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "view/display_module/drawing/display_settings.h"
+#include "view/display_module/drawing/drawing_view.h"
 #include "view/display_module/dwg/drawing_model.h"
 
 namespace tessary::dwg_info {
@@ -22,6 +24,15 @@ struct PngOptions {
   std::string fonts_directory;                 // use true fonts from here
   std::string drawing_path;                    // the drawing's own file, for external references
 };
+
+// The display settings the options ask for: filled solids, linetypes and
+// true fonts from the font directory.
+drawing::DisplaySettings display_settings_for(const PngOptions& options);
+
+// Turns `view` to what the options ask: the view point, then extents, the
+// first view or a named view. False (reported on stderr) when that view
+// cannot be had.
+bool choose_view(drawing::DrawingView& view, const PngOptions& options);
 
 // Renders `drawing` into `options.output_path`; returns the exit status
 // (0 written, 2 not possible) after reporting any failure on stderr.
