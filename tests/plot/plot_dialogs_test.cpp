@@ -66,12 +66,15 @@ struct Window {
   }();
   drawing::FontLibrary fonts;
   drawing::DisplaySettings display;
-  drawing::DrawingView view{drawing, fonts, display, nullptr, 300, 300};
-  Window() { view.extents(); }
+  drawing::DrawingView view;
+  explicit Window(drawing::RenderLimits limits = {}) : view(drawing, fonts, display, nullptr, 300, 300, limits) {
+    view.extents();
+  }
   PlotWindow target() { return PlotWindow{-1, "A100    ", &view}; }
 };
 
 struct Plotting {
+  explicit Plotting(drawing::RenderLimits limits = {}) : window(limits) {}
   testing::Scratch scratch;
   platform::DosPaths paths = drive_c_paths(scratch.path());
   shell::Station station{"ST01"};
@@ -271,6 +274,20 @@ TEST(PlotDialogs, APenFileThatCannotBeMadeAbandonsThePlot) {
   EXPECT_EQ(lines_of(*p.toolkit, "message"),
             std::vector<std::string>{"message\tWarning:\tCould not create pen file ST012.pl$.\\nPlot abandoned."});
   EXPECT_EQ(p.scratch.names(), std::vector<std::string>{"ST012.pl$"});
+}
+
+TEST(PlotDialogs, APlotTheRendererCouldNotFinishIsReportedIncomplete) {
+  drawing::RenderLimits limits;
+  limits.output_budget = 2;  // the square's outline and its diagonal need five strokes
+  Plotting p(limits);
+  p.plot("key Alt+O\nkey Enter\n");
+  EXPECT_EQ(lines_of(*p.toolkit, "message"),
+            std::vector<std::string>{"message\tWarning:\tPlot incomplete.\\n\\\\A100.PLT\\nholds only part of the drawing."});
+  // The file holds what was drawn, and is a whole plot file all the same.
+  const std::string bytes = p.scratch.read("A100.PLT");
+  EXPECT_EQ(bytes.rfind(testing::kPrefix, 0), 0u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 6), "PU;SP;");
+  EXPECT_EQ(p.scratch.names(), std::vector<std::string>{"A100.PLT"});
 }
 
 TEST(PlotDialogs, DefaultPlotFileNames) {

@@ -251,13 +251,17 @@ TEST_F(DrawingWindowScenario, APressOutsideEndsTheLoopAndTheWindowMenuResumesThe
 
 TEST_F(DrawingWindowScenario, HelpPlotAndQuitWithOpenWindows) {
   drawings::make_drawing_office(scenario, {"A-1"}, {"A-1"});
+  // The pop-up "Plot" and the Control menu's " Plot..." both ask for the
+  // plot file; cancelled here.
   const ScenarioResult result =
-      scenario.run(std::string(kRecordWindow) + kAcadView + "rclick 450 340\nkey O\nkey Enter\n" +
-                   "key Alt+C\nkey P\nkey Enter\nkey F1\nkey Enter\n" + kQuit);
+      scenario.run(std::string(kRecordWindow) + kAcadView + "rclick 450 340\nkey O\nkey Escape\n" +
+                   "key Alt+C\nkey P\nkey Escape\nkey F1\nkey Enter\n" + kQuit);
   ASSERT_EQ(result.exit_code, 0) << result.output();
-  EXPECT_EQ(result.events("message").size(), 3u) << result.output();
-  EXPECT_TRUE(has_message(result, "Message:", "Plotting is not available.")) << result.output();
+  EXPECT_EQ(result.events("message").size(), 1u) << result.output();
   EXPECT_TRUE(has_message(result, "Help", "Help not available.")) << result.output();
+  std::size_t plot_forms = 0;
+  for (const auto& fields : result.events("form")) plot_forms += fields.size() > 1 && fields[1] == "Plot to File";
+  EXPECT_EQ(plot_forms, 2u) << result.output();
   EXPECT_TRUE(result.has_transcript_line("exit\t0\tThank you for using Tessary."));
 }
 
