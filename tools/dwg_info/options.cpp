@@ -136,12 +136,12 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     parsed.error = "--psc needs --plot";
     return parsed;
   }
-  if (size_given && !options.png) {
-    parsed.error = "--size needs --png";
-    return parsed;
-  }
   if (png_only_option && !options.png && !options.plot) {
     parsed.error = "--size, --view, --vpoint, --fill, --linetypes and --fonts need --png or --plot";
+    return parsed;
+  }
+  if (size_given && !options.png) {
+    parsed.error = "--size needs --png";
     return parsed;
   }
   if (!options.dxf_path.empty() && (options.png || options.plot || options.json || options.entities)) {
