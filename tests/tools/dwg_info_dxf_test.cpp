@@ -142,6 +142,7 @@ TEST_F(DwgInfoDxf, UnwritableOutputsAndBadCommandLinesFail) {
   };
   const Case cases[] = {
       {drawing + " --dxf '" + (directory_ / "NO" / "OUT.DXF").string() + "'", "cannot write"},
+      {drawing + " --dxf " + drawing, "the DXF would overwrite it"},
       {drawing + " --dxf", "--dxf needs a value"},
       {drawing + " --dxf ''", "--dxf needs a file name or -"},
       {drawing + " --dxf - --png x.png", "cannot be combined"},
@@ -154,6 +155,7 @@ TEST_F(DwgInfoDxf, UnwritableOutputsAndBadCommandLinesFail) {
     EXPECT_NE(errors.find(c.message), std::string::npos) << c.arguments << ": " << errors;
     EXPECT_TRUE(output.empty()) << c.arguments;
   }
+  EXPECT_TRUE(dwg::read_drawing_file(drawing_path).ok()) << "the drawing is still there";
 }
 
 }  // namespace
