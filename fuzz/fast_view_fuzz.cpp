@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static gfx::ScreenSurface screen;
   const gfx::DeviceFacts packed{640, 480, 4, 1, gfx::DeviceTechnology::packed};
   view::check_fast_view(bytes, packed);
-  const view::FastViewCheck check = view::check_fast_view(bytes, gfx::device_facts(screen));
+  view::check_fast_view(bytes, gfx::device_facts(screen));
+  // Draw does not look at the status (callers check first), so it must
+  // survive every header the check would refuse.
   if (bytes.size() < view::kFastViewHeadersBytes || !view::has_signature(bytes)) return 0;
-  (void)check;  // Draw does not look at the status: callers check first
   const view::ImageHeader header =
       view::decode_image_header(bytes.subspan(view::kFastViewHeaderBytes).first<view::kImageHeaderBytes>());
   for (const gfx::Point corner : {gfx::Point{420, 118}, gfx::Point{-100, 470}}) {

@@ -164,9 +164,8 @@ TEST(FastViewImage, DrawingTheFileGivesBackTheRectangle) {
   ASSERT_EQ(draw_fast_view(header, data, shown, {300, 400}), DrawStatus::drawn);
   for (int y = 0; y < area.height(); ++y) {
     for (int x = 0; x < area.width(); ++x) {
-      const int expected = 400 + y < shown.height() ? screen.pixel(area.left + x, area.top + y) : 0;
-      if (400 + y >= shown.height() || 300 + x >= shown.width()) continue;  // clipped off the screen
-      ASSERT_EQ(shown.pixel(300 + x, 400 + y), expected) << x << "," << y;
+      if (400 + y >= shown.height()) continue;  // rows below the screen are clipped off
+      ASSERT_EQ(shown.pixel(300 + x, 400 + y), screen.pixel(area.left + x, area.top + y)) << x << "," << y;
     }
   }
   EXPECT_EQ(shown.pixel(299, 400), 0);
