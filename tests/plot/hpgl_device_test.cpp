@@ -202,6 +202,22 @@ TEST(HpglDevice, CloseReplacesAnExistingPlotFile) {
   EXPECT_EQ(bytes, start() + kEnd);
 }
 
+TEST(HpglDevice, APlotFileNamedLikeAPenFileIsKept) {
+  for (const std::string name : {"ST010.pl$", "ST012.pl$"}) {
+    Scratch scratch;
+    PlotSettings settings;
+    settings.pens[0].pen = 3;
+    HpglDevice::OpenResult opened = HpglDevice::open(settings, scratch.pen_files());
+    ASSERT_NE(opened.device, nullptr);
+    opened.device->set_view_extent(kPaperA);
+    opened.device->select_colour(1);
+    opened.device->line({0, 0}, {1, 1});
+    EXPECT_TRUE(opened.device->close(scratch / name)) << name;
+    EXPECT_EQ(scratch.read(name), start() + "PU;SP3;VS20;PU;PA0,0;PD1,1;" + kEnd) << name;
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{name});
+  }
+}
+
 TEST(HpglDevice, APenFileThatCannotBeMadeAbandonsAndRemovesTheOthers) {
   Scratch scratch;
   std::filesystem::create_directory(scratch / "ST013.pl$");  // pen 4's file cannot be made

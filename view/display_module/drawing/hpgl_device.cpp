@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <vector>
 
 #include "view/display_module/drawing/drawing_view.h"
 
@@ -248,16 +249,24 @@ bool HpglDevice::close(const fs::path& plot_file) {
     pen.file = nullptr;
   }
 
-  std::error_code error;
-  fs::remove(plot_file, error);
-  fs::rename(pens_[0].path, plot_file, error);
-  if (error) {
-    // Another file system (the plot directory on another drive): copy.
-    error.clear();
-    fs::copy_file(pens_[0].path, plot_file, fs::copy_options::overwrite_existing, error);
-    if (error) ok = false;
+  // A plot file named like a pen file is that file: it is kept.
+  auto is_plot_file = [&](const fs::path& path) {
+    std::error_code ignored;
+    return fs::equivalent(path, plot_file, ignored);
+  };
+  if (!is_plot_file(pens_[0].path)) {
+    std::error_code error;
+    fs::remove(plot_file, error);
+    fs::rename(pens_[0].path, plot_file, error);
+    if (error) {
+      // Another file system (the plot directory on another drive): copy.
+      error.clear();
+      fs::copy_file(pens_[0].path, plot_file, fs::copy_options::overwrite_existing, error);
+      if (error) ok = false;
+    }
   }
   for (const PenFile& pen : pens_) {
+    if (is_plot_file(pen.path)) continue;
     std::error_code ignored;
     fs::remove(pen.path, ignored);
   }
