@@ -24,7 +24,8 @@ std::string_view drawing_file_word(DrawingFileState state) {
 std::string hand_off_line(std::string_view text) {
   std::string line(text.substr(0, text.find('\0')));
   for (char& character : line) {
-    if (character == '\r' || character == '\n') character = ' ';
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte < 32 || byte == 127) character = ' ';
   }
   return line + kDosLineEnd;
 }

@@ -33,9 +33,10 @@ enum class DrawingFileState { existing, missing };
 // "OLD" for a drawing file that exists, "NEW" for one that does not.
 std::string_view drawing_file_word(DrawingFileState state);
 
-// One line: the text up to a zero byte, then CR LF. A CR or LF inside the
-// text becomes a blank, so a damaged record can never shift the lines the
-// macro counts.
+// One line: the text up to a zero byte, then CR LF. Every control byte
+// inside the text (below 32, and 127) becomes a blank: CR or LF would shift
+// the lines the macro counts and Ctrl-Z ends the file for a DOS text reader.
+// Bytes from 128 up are code page 437 letters and stay.
 std::string hand_off_line(std::string_view text);
 
 // Lines 1 to 16.

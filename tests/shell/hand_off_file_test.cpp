@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/headless_fixture.h"
 
 namespace tessary::shell {
@@ -48,10 +50,33 @@ TEST(HandOffFileTest, TimeValuesUseTheirFullWidthAndSign) {
   }
 }
 
-TEST(HandOffFileTest, LineBreaksInsideATextBecomeBlanksAndAZeroByteEndsIt) {
+TEST(HandOffFileTest, ControlBytesInsideATextBecomeBlanksAndAZeroByteEndsIt) {
   EXPECT_EQ(hand_off_line("A\r\nB\nC"), "A  B C\r\n");
   EXPECT_EQ(hand_off_line(std::string("AB\0CD", 5)), "AB\r\n");
   EXPECT_EQ(hand_off_line(""), "\r\n");
+  // Ctrl-Z would end the file for a DOS reader; tab, escape and DEL are blanks too.
+  EXPECT_EQ(hand_off_line("A\x1A" "B\tC\x1B" "D\x7F" "E\x01\x1F"), "A B C D E  \r\n");
+  // Code page 437 letters (128 and up) stay as they are.
+  EXPECT_EQ(hand_off_line("M\x81LLER \x80\xFF"), "M\x81LLER \x80\xFF\r\n");
+}
+
+TEST(HandOffFileTest, AFileWithControlBytesInEveryRecordTextStillReadsAs26Lines) {
+  HandOffRecord record;
+  const std::string hostile = std::string("X\x1AY\rZ\x0B\x0C\x7F\x1C", 10);
+  record.drawing_name = record.project = record.lookup_name = record.description = hostile;
+  for (std::string& field : record.general_fields) field = hostile;
+  record.notes = hostile;
+  const std::array<std::string, kFieldLabelCount> labels = {hostile, hostile, hostile,
+                                                            hostile, hostile, hostile};
+  const std::string text = record_lines(record, hostile) +
+                           drawing_file_lines(DrawingFileState::existing, hostile) +
+                           closing_lines(hostile, hostile, labels);
+  for (const char character : text) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte != '\r' && byte != '\n') EXPECT_TRUE(byte >= 32 && byte != 127) << int(byte);
+  }
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), kHandOffLineCount);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kHandOffLineCount);
 }
 
 TEST(HandOffFileTest, DrawingAndClosingLines) {
