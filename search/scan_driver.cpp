@@ -44,11 +44,11 @@ ScanEnd run_progress_loop(RecordCursor& cursor, ScanProgress& progress,
         end = ScanEnd::aborted;
         ended = true;
       }
+      // Whatever the answer, the pause and the flush drop the input that
+      // answered the question; a scan nobody interrupts never waits.
+      progress.pause_ms(kStepPauseMs);
+      take_all_input(progress);
     }
-    // Input left from the question goes before the pause, so that a key
-    // pressed during the pause still asks at the next step.
-    take_all_input(progress);
-    progress.pause_ms(kStepPauseMs);
   }
   progress.close();
   return end;

@@ -25,7 +25,8 @@ inline constexpr int kStepPauseMs = 250;
 // the step hits the end; the caller has called scan_first. The box opens at
 // 0 and advances 5 every running record count / 20 records (every record
 // below 20); at each advance pending input asks the abort question, and Yes
-// ends the scan; then the input left is taken and the scan pauses 250 ms.
+// ends the scan; after the question, whatever the answer, the scan pauses
+// 250 ms and takes the input left. Without pending input it never pauses.
 ScanEnd run_progress_loop(RecordCursor& cursor, ScanProgress& progress,
                           const std::function<void()>& work);
 

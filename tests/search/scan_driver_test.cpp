@@ -39,7 +39,8 @@ TEST(ProgressLoopTest, AdvancesEveryRunningCountOverTwentyRecords) {
     EXPECT_EQ(progress.percents.back(), test.last_percent) << test.records;
     EXPECT_EQ(progress.events.front(), "open");
     EXPECT_EQ(progress.events.back(), "close");
-    EXPECT_EQ(std::count(progress.events.begin(), progress.events.end(), "pause 250"), test.advances);
+    // No input waits, so the scan never pauses.
+    EXPECT_EQ(std::count(progress.events.begin(), progress.events.end(), "pause 250"), 0);
   }
 }
 
@@ -61,11 +62,14 @@ TEST(ProgressLoopTest, PendingInputAsksAndYesEndsTheScan) {
     const ScanEnd end = run_progress_loop(cursor, progress, [&] { ++worked; });
     EXPECT_EQ(end, worked == 100 ? ScanEnd::completed : ScanEnd::aborted);
     EXPECT_EQ(worked, test.worked);
-    // The question follows taking the pending input; the pause follows it.
+    // The question follows taking the pending input; the pause follows
+    // each question and nothing else.
     const auto ask = std::find(progress.events.begin(), progress.events.end(), "ask");
     ASSERT_NE(ask, progress.events.end());
     EXPECT_EQ(*(ask - 1), "take");
     EXPECT_EQ(*(ask + 1), "pause 250");
+    EXPECT_EQ(std::count(progress.events.begin(), progress.events.end(), "pause 250"),
+              std::count(progress.events.begin(), progress.events.end(), "ask"));
   }
 }
 
