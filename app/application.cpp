@@ -2,23 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "shell/station_check.h"
 #include "shell/ui_toolkit/toolkit_start.h"
 
 namespace tessary::app {
-namespace {
-
-// The program's own path as DOS gives it to a program: the full path.
-std::string program_path(const char* argv0) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && !self.empty()) return self.string();
-  return argv0 != nullptr ? argv0 : "";
-}
-
-}  // namespace
 
 Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::DosPaths& paths,
                          shell::Station station, shell::StartMode mode,
@@ -103,8 +91,7 @@ void Application::run() {
 
 int run_tessary(int argc, char** argv) {
   const platform::DosPaths paths = platform::DosPaths::from_environment();
-  shell::StationCheck check =
-      shell::check_station(std::getenv(shell::kStationVariable), paths, program_path(argv[0]));
+  shell::StationCheck check = shell::check_station(std::getenv(shell::kStationVariable), paths);
   if (!check.station) {
     std::printf("%s\n", check.refusal.c_str());
     return check.exit_code;

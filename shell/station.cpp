@@ -35,18 +35,12 @@ std::string padded_station_name(std::string_view station_name) {
 Station::Station(std::string name)
     : name_(std::move(name)), padded_name_(padded_station_name(name_)) {}
 
-std::string station_in_use_text(const Station& station, std::string_view program_directory) {
+std::string station_in_use_text(const Station& station, std::string_view directory) {
   return "Station " + station.name() +
          " appears to be in use.  If this is not correct "
          "then delete the file\n" +
-         station.swap_file_name() + " in the directory " + std::string(program_directory) +
+         station.swap_file_name() + " in the directory " + std::string(directory) +
          " and try again.";
-}
-
-std::string program_directory_of(std::string_view program_path) {
-  const std::size_t cut = program_path.find_last_of("\\:/");
-  if (cut == std::string_view::npos) return std::string(program_path);
-  return std::string(program_path.substr(0, cut));
 }
 
 }  // namespace tessary::shell

@@ -46,12 +46,8 @@ class Station {
 
 std::string padded_station_name(std::string_view station_name);
 
-// The text printed when the station's swap file is found in the current
-// directory; `program_directory` is the program's own directory.
-std::string station_in_use_text(const Station& station, std::string_view program_directory);
-
-// The directory part of the program's own path, cut at its last separator
-// (backslash, colon or slash).
-std::string program_directory_of(std::string_view program_path);
+// The text printed when the station's swap file is found; `directory` is
+// the directory that holds it.
+std::string station_in_use_text(const Station& station, std::string_view directory);
 
 }  // namespace tessary::shell

@@ -4,10 +4,11 @@
 
 namespace tessary::shell {
 
-StationCheck check_station(const char* station_variable, const platform::DosPaths& paths,
-                           std::string_view program_path) {
+StationCheck check_station(const char* station_variable, const platform::DosPaths& paths) {
   StationCheck check;
-  if (station_variable == nullptr) {
+  // DOS cannot hold an empty variable, and an empty name would let any
+  // number of copies run: empty is not set.
+  if (station_variable == nullptr || *station_variable == '\0') {
     check.refusal = "PM_STATION_ID not set";
     check.exit_code = 1;
     return check;
@@ -16,7 +17,8 @@ StationCheck check_station(const char* station_variable, const platform::DosPath
   // A swap file left in the current directory means another copy runs here
   // (or one crashed and left it behind).
   if (platform::file_exists(paths, station.swap_file_name())) {
-    check.refusal = station_in_use_text(station, program_directory_of(program_path));
+    const platform::ResolvedPath swap_file = paths.resolve_existing(station.swap_file_name());
+    check.refusal = station_in_use_text(station, swap_file.host.parent_path().string());
     check.exit_code = 1;
     return check;
   }

@@ -17,12 +17,11 @@ struct StationCheck {
   int exit_code = 0;               // 1 for a refusal
 };
 
-// PM_STATION_ID missing: "PM_STATION_ID not set". A file station + ".TQ$" in
-// the current directory: the in-use text. `station_variable` is the
-// variable's value (nullptr when unset); `program_path` the program's own
-// path.
-StationCheck check_station(const char* station_variable, const platform::DosPaths& paths,
-                           std::string_view program_path);
+// PM_STATION_ID missing or empty: "PM_STATION_ID not set". A file station +
+// ".TQ$" in the current directory: the in-use text, naming that directory
+// (the host's, where the user deletes the file). `station_variable` is the
+// variable's value (nullptr when unset).
+StationCheck check_station(const char* station_variable, const platform::DosPaths& paths);
 
 // The configuration file to load at start-up: TQ_CFG when set, else
 // station + ".CFG".

@@ -40,6 +40,17 @@ TEST_F(ShellScenario, NoStationIdRefusesToStart) {
   EXPECT_TRUE(result.transcript.empty());
 }
 
+TEST_F(ShellScenario, AnEmptyStationIdIsNotSet) {
+  // DOS cannot hold an empty variable; an empty name would let any number
+  // of copies run, since the in-use file would be ".TQ$" for all of them.
+  scenario.set_env("PM_STATION_ID", "");
+  const ScenarioResult result = scenario.run(kQuit);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.stdout_text, "PM_STATION_ID not set\n");
+  EXPECT_TRUE(result.transcript.empty());
+  EXPECT_FALSE(scenario.exists(".TQ$"));
+}
+
 TEST_F(ShellScenario, StationInUseRefusesToStart) {
   scenario.write_file("ST01.TQ$", "");
   const ScenarioResult result = scenario.run(kQuit);
@@ -48,10 +59,9 @@ TEST_F(ShellScenario, StationInUseRefusesToStart) {
       "Station ST01 appears to be in use.  If this is not correct then delete the file\n"
       "ST01.TQ$ in the directory ";
   EXPECT_EQ(result.stdout_text.substr(0, expected_start.size()), expected_start);
-  EXPECT_NE(result.stdout_text.find(std::filesystem::canonical(Scenario::program()).parent_path().string() +
-                                    " and try again."),
-            std::string::npos)
-      << result.stdout_text;
+  // The directory named is the one that holds the file: the current one.
+  EXPECT_EQ(result.stdout_text.substr(expected_start.size()),
+            std::filesystem::canonical(scenario.directory()).string() + " and try again.\n");
   EXPECT_TRUE(scenario.exists("ST01.TQ$"));  // the refusal leaves it alone
 }
 

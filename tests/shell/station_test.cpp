@@ -35,9 +35,6 @@ TEST(Station, InUseText) {
   EXPECT_EQ(station_in_use_text(Station("ST01"), "C:\\TESSARY"),
             "Station ST01 appears to be in use.  If this is not correct then delete the file\n"
             "ST01.TQ$ in the directory C:\\TESSARY and try again.");
-  EXPECT_EQ(program_directory_of("C:\\TESSARY\\TESSARY.EXE"), "C:\\TESSARY");
-  EXPECT_EQ(program_directory_of("/opt/tessary/bin/tessary"), "/opt/tessary/bin");
-  EXPECT_EQ(program_directory_of("A:TESSARY.EXE"), "A");
 }
 
 }  // namespace
