@@ -62,6 +62,7 @@ void HeadlessBackend::run_command(const ScriptCommand& command) {
       for (const char character : command.argument) {
         Event key = Event::character_typed(character);
         key.position = mouse_;
+        key.buttons = buttons_;
         events_.push_back(key);
       }
       break;

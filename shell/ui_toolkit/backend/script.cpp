@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "shell/ui_toolkit/backend/typed_text.h"
+
 namespace tessary::tk {
 namespace {
 
@@ -127,7 +129,8 @@ ScriptParse parse_script(std::string_view text, std::string name) {
       }
     } else if (verb == "type") {
       command.verb = ScriptVerb::type;
-      command.argument = std::string(rest);
+      // Typed as the real window types it: UTF-8 to code page 437.
+      command.argument = typed_text_to_cp437(rest);
     } else if (verb == "click") {
       expect_numbers(ScriptVerb::click, 2, "click X Y");
     } else if (verb == "rclick") {

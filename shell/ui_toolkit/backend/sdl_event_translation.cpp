@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "shell/ui_toolkit/graphics/code_page_437.h"
+#include "shell/ui_toolkit/backend/typed_text.h"
 
 namespace tessary::tk {
 namespace {
@@ -136,13 +136,8 @@ void SdlEventTranslation::translate_text(const char* utf8, std::deque<Event>& ou
       return;
     }
   }
-  const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>(utf8), std::strlen(utf8));
-  for (std::size_t offset = 0; offset < text.size();) {
-    const auto code_point = gfx::next_utf8(text, offset);
-    if (!code_point) continue;
-    const auto byte = gfx::unicode_to_cp437(*code_point);
-    if (!byte) continue;  // not in code page 437: cannot be typed
-    Event event = Event::character_typed(static_cast<char>(*byte));
+  for (const char character : typed_text_to_cp437(utf8)) {
+    Event event = Event::character_typed(character);
     event.position = last_position_;
     event.buttons = buttons_;
     out.push_back(event);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+
+#include "shell/ui_toolkit/backend/headless_backend.h"
+#include "shell/ui_toolkit/backend/script.h"
 
 namespace tessary::tk {
 namespace {
@@ -175,6 +180,44 @@ TEST(SdlEventTranslation, MousePositionsAreInSurfacePixelsAndStayOnTheSurface) {
   // Keys carry the last mouse position.
   translation.translate(key_down(SDLK_ESCAPE), out);
   EXPECT_EQ(out.back().position, (gfx::Point{10, 5}));
+}
+
+}  // namespace
+}  // namespace tessary::tk
+
+namespace tessary::tk {
+namespace {
+
+// The headless script's "type" gives the characters that the real window
+// gives for the same text typed on the keyboard: code page 437 bytes.
+TEST(SdlEventTranslation, ScriptTypeTypesWhatTheWindowTypes) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"abc", "abc"},
+      {"M\xC3\xBCller", "M\x81ller"},            // u umlaut
+      {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F", "\x8E\x99\x9A\xE1"},  // A O U umlauts, sharp s
+      {"5\xC2\xB0 \xC2\xB1", "5\xF8 \xF1"},        // degree, plus-minus
+      {"\xE2\x82\xAC|\xE4\xB8\xAD", "|"},          // euro and a CJK letter are not in the code page
+      {"\xC3", ""},                                // a cut sequence types nothing
+  };
+  for (const auto& [utf8, expected] : cases) {
+    SCOPED_TRACE(utf8);
+    SdlEventTranslation translation(640, 480, 1);
+    std::deque<Event> window;
+    translation.translate(text_input(utf8), window);
+    std::string from_window;
+    for (const Event& event : window) from_window.push_back(event.character);
+
+    ScriptParse parse = parse_script(std::string("type ") + utf8 + "\n", "typed");
+    ASSERT_TRUE(parse.script);
+    HeadlessBackend backend(std::move(*parse.script));
+    std::string from_script;
+    while (std::optional<Event> event = backend.wait_event(0)) {
+      ASSERT_EQ(event->kind, EventKind::key);
+      from_script.push_back(event->character);
+    }
+    EXPECT_EQ(from_window, expected);
+    EXPECT_EQ(from_script, expected);
+  }
 }
 
 }  // namespace
