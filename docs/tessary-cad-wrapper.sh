@@ -12,14 +12,20 @@
 #         to standard output.
 #
 # Settings (environment): PM_STATION_ID (required, as for Tessary),
-# TESSARY_PROGRAM (default: tessary), TESSARY_HANDOFF_FILE (host path of the
-# hand-off file when ASCR names another; default: padded station name +
-# ".SCR" in the current directory), TESSARY_CAD_PROGRAM (MAIN mode only).
+# TESSARY_DRIVES (the drive map, as for Tessary), TESSARY_PROGRAM (default:
+# tessary), TESSARY_DOS_PATH (default: dos-path), TESSARY_HANDOFF_FILE (host
+# path of the hand-off file when ASCR names another; default: padded station
+# name + ".SCR" in the current directory), TESSARY_CAD_PROGRAM (MAIN mode
+# only).
 #
 # Every value taken from the hand-off file stays inside double quotes in this
 # script, is never evaluated, and a file name that holds a double quote or a
 # control character is refused instead of being passed on: a drawing name
-# can never run a command.
+# can never run a command. The drawing file name (line 18, in DOS form) is
+# resolved through the drive map by dos-path, exactly as Tessary resolves
+# it, and the CAD program gets the host path; a name that leaves the drive
+# map (a drive without a mapping, ".." above a drive's root) or that does
+# not resolve (OLD: the file must exist; NEW: its directory must) is refused.
 #
 # Exit status: 0 after a hand-off was acted on or after Quit (nothing to do),
 # 1 when the hand-off file is damaged or refused, 2 for bad arguments,
@@ -81,16 +87,29 @@ full_name=$(line 18) # DOS form, as Tessary built it
 method=$(line 19)    # REPLACE QUIT, REPLACEQUIT, REPLACE SAVE, BLOCK or XREF
 comment=$(line 20)
 
-case "$full_name" in
-  *'"'* | '')
-    echo "refused: unusable drawing file name" >&2
+# A name the CAD program can take: not empty, no double quote, no control
+# character.
+check_name() {
+  case "$1" in
+    *'"'* | '')
+      echo "refused: unusable drawing file name" >&2
+      exit 1
+      ;;
+  esac
+  if printf '%s' "$1" | LC_ALL=C grep -q '[[:cntrl:]]'; then
+    echo "refused: control character in the drawing file name" >&2
     exit 1
-    ;;
-esac
-if printf '%s' "$full_name" | LC_ALL=C grep -q '[[:cntrl:]]'; then
-  echo "refused: control character in the drawing file name" >&2
+  fi
+}
+check_name "$full_name"
+
+# Line 18 through the drive map, as Tessary resolves it.
+if [ "$state" = OLD ]; then lookup=--existing; else lookup=--create; fi
+if ! host_name=$("${TESSARY_DOS_PATH:-dos-path}" "$lookup" "$full_name" 2> "$work/why"); then
+  echo "refused: the drawing file does not resolve through the drive map: $(cat "$work/why")" >&2
   exit 1
 fi
+check_name "$host_name"
 
 printf 'Tessary handed over %s (%s, %s): %s\n' "$drawing" "$state" "$method" "$comment" >&2
 
@@ -116,16 +135,16 @@ cad_commands() {
   case "$method" in
     REPLACE*)
       if [ "$state" = OLD ]; then
-        printf '_.OPEN "%s"\n' "$full_name"
+        printf '_.OPEN "%s"\n' "$host_name"
       else
-        printf '_.NEW "%s"\n' "$full_name"
+        printf '_.NEW "%s"\n' "$host_name"
       fi
       ;;
     BLOCK)
-      printf '_.INSERT "%s"\n' "$full_name"
+      printf '_.INSERT "%s"\n' "$host_name"
       ;;
     XREF)
-      printf '_.XREF _Attach "%s"\n' "$full_name"
+      printf '_.XREF _Attach "%s"\n' "$host_name"
       ;;
     *)
       echo "unknown method line: $method" >&2
