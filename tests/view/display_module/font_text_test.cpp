@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <cstdint>
@@ -220,6 +222,18 @@ std::vector<std::uint8_t> shapes_file(const std::vector<std::pair<int, std::vect
   return out;
 }
 
+// Parses a shape file built here; when TESSARY_FUZZ_SEEDS names a folder the
+// file is also kept there, as a seed for the shape-file fuzz target.
+auto parse_and_keep(const std::vector<std::uint8_t>& file) {
+  if (const char* seeds = std::getenv("TESSARY_FUZZ_SEEDS"); seeds != nullptr && *seeds != '\0') {
+    const std::string name = std::string("test-") + std::to_string(std::hash<std::string>{}(
+                                 std::string(file.begin(), file.end()))) + ".shx";
+    std::ofstream(std::filesystem::path(seeds) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  return parse_shx(file);
+}
+
 TEST(FontShx, TextFontWithVectorsArcsAndSubshapes) {
   // Above = 4: a vector of length 4 north is the capital height.
   const auto file = shapes_file({
@@ -231,7 +245,7 @@ TEST(FontShx, TextFontWithVectorsArcsAndSubshapes) {
       // 'X': the 'L' as a subshape, then a displacement of (1, 1).
       {'X', shape_record("X", {7, 'L', 8, 1, 1, 0})},
   });
-  const auto parsed = parse_shx(file);
+  const auto parsed = parse_and_keep(file);
   ASSERT_TRUE(std::holds_alternative<ShxFont>(parsed)) << std::get<ShxError>(parsed).message;
   const ShxFont& font = std::get<ShxFont>(parsed);
   EXPECT_TRUE(font.is_text_font);
@@ -265,7 +279,7 @@ TEST(FontShx, DamagedFilesAreErrorsNotCrashes) {
   // A shape that calls itself as a subshape, and a runaway of commands.
   const auto looping = shapes_file({{'A', shape_record("A", {7, 'A', 0})},
                                     {'B', shape_record("B", std::vector<std::uint8_t>(60000, 0x11))}});
-  const auto parsed = parse_shx(looping);
+  const auto parsed = parse_and_keep(looping);
   ASSERT_TRUE(std::holds_alternative<ShxFont>(parsed));
   EXPECT_FALSE(std::get<ShxFont>(parsed).is_text_font);
 }
@@ -292,7 +306,7 @@ TEST(FontShx, BigFontTwoByteCodes) {
   entry(0x8140, glyph, data + info.size());
   out.insert(out.end(), info.begin(), info.end());
   out.insert(out.end(), glyph.begin(), glyph.end());
-  const auto parsed = parse_shx(out);
+  const auto parsed = parse_and_keep(out);
   ASSERT_TRUE(std::holds_alternative<ShxFont>(parsed)) << std::get<ShxError>(parsed).message;
   const ShxFont& font = std::get<ShxFont>(parsed);
   EXPECT_EQ(font.kind, ShxKind::big_font);
