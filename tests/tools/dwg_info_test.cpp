@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_directory.h"
 #include "support/shared_samples.h"
@@ -78,12 +79,14 @@ TEST_F(DwgInfoTest, ListsVersionHeaderTablesAndCounts) {
   EXPECT_NE(text.find("  FURNITURE colour=8 off thawed linetype=CONTINUOUS"), std::string::npos);
   EXPECT_NE(text.find("  NOTES colour=2 on frozen"), std::string::npos);
   EXPECT_NE(text.find("  HIDDEN colour=6 on thawed linetype=DASHED"), std::string::npos);
-  EXPECT_NE(text.find("  TITLE flags=0x02"), std::string::npos);
+  EXPECT_NE(text.find("  TITLE index="), std::string::npos);
+  EXPECT_NE(text.find(" flags=0x02"), std::string::npos);
   EXPECT_NE(text.find("  ENTRY center="), std::string::npos);
   EXPECT_NE(text.find("  ROMANS font=\"romans\""), std::string::npos);
   EXPECT_NE(text.find("  DASHED \"__ __"), std::string::npos);
   EXPECT_NE(text.find("Entities in model space:\n"), std::string::npos);
-  EXPECT_NE(text.find("Entities in block DOOR:\n  ARC 1\n  LINE 1\n"), std::string::npos);
+  EXPECT_NE(text.find(":\n  ARC 1\n  LINE 1\n"), std::string::npos);
+  EXPECT_NE(text.find("Entities in block DOOR (index "), std::string::npos);
   EXPECT_EQ(text.find("Entity list:"), std::string::npos) << "only with --entities";
 }
 
@@ -124,6 +127,64 @@ TEST_F(DwgInfoTest, JsonHoldsTheSameTables) {
     ASSERT_GE(depth, 0);
   }
   EXPECT_EQ(depth, 0);
+}
+
+// Runs the strict JSON check (a real parser, every key once) over `files`.
+void expect_valid_json(const std::vector<fs::path>& files) {
+  if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "python3 is not installed";
+  std::string command = "python3 " + quoted((fs::path(TESSARY_SOURCE_DIR) / "tests/tools/json_check.py").string());
+  for (const fs::path& file : files) command += " " + quoted(file.string());
+  EXPECT_EQ(std::system(command.c_str()), 0) << "see the lines above";
+}
+
+TEST_F(DwgInfoTest, JsonOfOurOwnDrawingsParsesWithEveryKeyOnce) {
+  std::vector<fs::path> drawings;
+  for (const dwg::DemoDrawingInfo& info : dwg::demo_drawings()) {
+    drawings.push_back(demo(info.drawing, std::string(info.file_name).c_str()));
+  }
+  // The reader's fuzz seeds are drawings of our writer too (every entity kind).
+  for (const auto& entry : fs::directory_iterator(fs::path(TESSARY_SOURCE_DIR) / "tests/view/display_module/fuzz_seeds")) {
+    drawings.push_back(entry.path());
+  }
+  std::vector<fs::path> listings;
+  for (const fs::path& drawing : drawings) {
+    SCOPED_TRACE(drawing.string());
+    const Outcome outcome = run(quoted(drawing.string()) + " --json --entities");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    listings.push_back(directory_ / (drawing.filename().string() + ".json"));
+    std::ofstream(listings.back()) << outcome.output;
+  }
+  expect_valid_json(listings);
+
+  // The floor plan's dimensions name their "*D" blocks by table index, and
+  // its polylines list their vertices as [x, y, z, bulge].
+  const std::string json = read_text(listings.front());
+  EXPECT_NE(json.find("\"block_entities\": [\n  {\"index\":"), std::string::npos);
+  EXPECT_NE(json.find(",\"name\":\"*D\",\"entities\":["), std::string::npos);
+  const std::size_t dimension = json.find("{\"type\":\"DIMENSION\"");
+  ASSERT_NE(dimension, std::string::npos);
+  const std::size_t index_at = json.find("\"block_index\":", dimension);
+  ASSERT_NE(index_at, std::string::npos);
+  const std::string index = json.substr(index_at + 14, json.find_first_of(",}", index_at) - index_at - 14);
+  EXPECT_NE(json.find("{\"index\":" + index + ",\"name\":\"*D\",\"entities\":"), std::string::npos) << index;
+  EXPECT_NE(json.find("\"vertices\":[["), std::string::npos);
+  EXPECT_EQ(json.find("\"vertex\""), std::string::npos);
+}
+
+TEST_F(DwgInfoTest, JsonOfEverySampleParsesWithEveryKeyOnce) {
+  if (!fs::is_directory(samples_directory())) GTEST_SKIP() << "no sample drawings at " << samples_directory();
+  std::vector<fs::path> listings;
+  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".dwg") continue;
+    const Outcome outcome = run(quoted(entry.path().string()) + " --json --entities");
+    if (outcome.status != 0) continue;  // refused files: RunsOnEverySampleAndListsItsTables
+    listings.push_back(directory_ / (std::to_string(listings.size()) + ".json"));
+    std::ofstream(listings.back()) << outcome.output;
+  }
+  EXPECT_GT(listings.size(), 300u);
+  expect_valid_json(listings);
 }
 
 TEST_F(DwgInfoTest, RefusedFilesGiveTheDisplayModuleTexts) {
@@ -197,7 +258,8 @@ TEST_F(DwgInfoTest, RunsOnEverySampleAndListsItsTables) {
         EXPECT_NE(outcome.output.find("{\"name\":\"" + layer.name + "\""), std::string::npos) << layer.name;
     for (const auto& block : drawing.blocks)
       if (!(block.flags & dwg::table_flag_deleted))
-        EXPECT_NE(outcome.output.find("{\"name\":\"" + block.name + "\",\"flags\":" + std::to_string(block.flags)),
+        EXPECT_NE(outcome.output.find(",\"name\":\"" + block.name + "\",\"flags\":" +
+                                      std::to_string(block.flags)),
                   std::string::npos)
             << block.name;
     for (const auto& view : drawing.views)

@@ -111,6 +111,7 @@ std::vector<NamedValue> entity_summary(const dwg::Drawing& drawing, const dwg::E
     case EntityType::insert:
       if (const auto* insert = at(list.inserts, entity.index)) {
         values.push_back({"block", {}, block_name(drawing, insert->block)});
+        values.push_back({"block_index", {static_cast<double>(insert->block)}, {}});
         values.push_back({"insertion", xyz(insert->insertion, z), {}});
         values.push_back({"scale", xyz(insert->scale), {}});
         values.push_back({"rotation", {insert->rotation}, {}});
@@ -134,6 +135,7 @@ std::vector<NamedValue> entity_summary(const dwg::Drawing& drawing, const dwg::E
     case EntityType::dimension:
       if (const auto* dimension = at(list.dimensions, entity.index)) {
         values.push_back({"block", {}, block_name(drawing, dimension->block)});
+        values.push_back({"block_index", {static_cast<double>(dimension->block)}, {}});
         values.push_back({"definition_point", xyz(dimension->definition_point), {}});
         values.push_back({"text_middle", xyz(dimension->text_middle, z), {}});
       }

@@ -41,6 +41,20 @@ std::string counts(const std::map<std::string, std::size_t>& values) {
   return out + "}";
 }
 
+std::string numbers(const std::vector<double>& values) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + number(values[i]);
+  return out + "]";
+}
+
+std::string value_json(const NamedValue& value) {
+  if (!value.text.empty() || value.numbers.empty()) return quoted(value.text);
+  if (value.numbers.size() == 1) return number(value.numbers[0]);
+  return numbers(value.numbers);
+}
+
+// A polyline's vertices: one list of [x, y, z, bulge] (bulge 0 for a
+// straight segment), since a JSON object holds each key once.
 std::string entity_array(const dwg::Drawing& drawing, const dwg::EntityList& list) {
   std::string out = "[";
   bool first = true;
@@ -52,18 +66,17 @@ std::string entity_array(const dwg::Drawing& drawing, const dwg::EntityList& lis
     out += ",\"colour\":" + quoted(colour_text(entity.colour));
     out += ",\"linetype\":" + quoted(linetype_text(drawing, entity.linetype));
     out += ",\"paper_space\":" + std::string(entity.paper_space() ? "true" : "false");
+    std::string vertices;
     for (const NamedValue& value : entity_summary(drawing, list, entity)) {
-      out += "," + quoted(value.name) + ":";
-      if (!value.text.empty() || value.numbers.empty()) {
-        out += quoted(value.text);
-      } else if (value.numbers.size() == 1) {
-        out += number(value.numbers[0]);
-      } else {
-        out += "[";
-        for (std::size_t i = 0; i < value.numbers.size(); ++i) out += (i ? "," : "") + number(value.numbers[i]);
-        out += "]";
+      if (value.name == "vertex") {
+        std::vector<double> vertex = value.numbers;
+        vertex.resize(4, 0.0);
+        vertices += (vertices.empty() ? "" : ",") + numbers(vertex);
+        continue;
       }
+      out += "," + quoted(value.name) + ":" + value_json(value);
     }
+    if (entity.type == dwg::EntityType::polyline) out += ",\"vertices\":[" + vertices + "]";
     out += "}";
   }
   return out + "]";
@@ -99,9 +112,11 @@ void write_json_report(std::ostream& out, const ReportInput& input) {
   }
   out << "],\n  \"blocks\": [";
   first = true;
-  for (const dwg::Block& block : drawing.blocks) {
+  for (std::size_t index = 0; index < drawing.blocks.size(); ++index) {
+    const dwg::Block& block = drawing.blocks[index];
     if (block.flags & dwg::table_flag_deleted) continue;
-    out << (first ? "\n    " : ",\n    ") << "{\"name\":" << quoted(block.name) << ",\"flags\":" << int(block.flags)
+    out << (first ? "\n    " : ",\n    ") << "{\"index\":" << index << ",\"name\":" << quoted(block.name)
+        << ",\"flags\":" << int(block.flags)
         << ",\"external_reference\":" << ((block.flags & dwg::block_flag_external_reference) ? "true" : "false")
         << ",\"xref_path\":" << quoted(block.xref_path) << ",\"base\":" << point(block.base)
         << ",\"entities\":" << counts(dwg::count_entities_by_type(block.entities)) << "}";
@@ -141,14 +156,19 @@ void write_json_report(std::ostream& out, const ReportInput& input) {
   out << ",\n  \"paper_space\": " << counts(dwg::count_entities_by_type(drawing.entities, true, false));
   if (input.entities) {
     out << ",\n  \"entities\": " << entity_array(drawing, drawing.entities);
-    out << ",\n  \"block_entities\": {";
+    // A list, not an object keyed by name: anonymous blocks ("*D" and the
+    // like) share their names; the table index ties an insert or a
+    // dimension (its block_index) to its block.
+    out << ",\n  \"block_entities\": [";
     first = true;
-    for (const dwg::Block& block : drawing.blocks) {
+    for (std::size_t index = 0; index < drawing.blocks.size(); ++index) {
+      const dwg::Block& block = drawing.blocks[index];
       if ((block.flags & dwg::table_flag_deleted) || !block.defined) continue;
-      out << (first ? "\n  " : ",\n  ") << quoted(block.name) << ": " << entity_array(drawing, block.entities);
+      out << (first ? "\n  " : ",\n  ") << "{\"index\":" << index << ",\"name\":" << quoted(block.name)
+          << ",\"entities\":" << entity_array(drawing, block.entities) << "}";
       first = false;
     }
-    out << "}";
+    out << "]";
   }
   out << ",\n  \"warnings\": [";
   if (input.warnings)

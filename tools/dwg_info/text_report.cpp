@@ -89,9 +89,10 @@ void write_text_report(std::ostream& out, const ReportInput& input) {
         << " linetype=" << linetype_text(drawing, layer.linetype) << " flags=" << hex(layer.flags) << "\n";
   }
   out << "Blocks (" << drawing.blocks.size() << "):\n";
-  for (const dwg::Block& block : drawing.blocks) {
+  for (std::size_t index = 0; index < drawing.blocks.size(); ++index) {
+    const dwg::Block& block = drawing.blocks[index];
     if (block.flags & dwg::table_flag_deleted) continue;
-    out << "  " << block.name << " flags=" << hex(block.flags) << " base=" << point_text(block.base);
+    out << "  " << block.name << " index=" << index << " flags=" << hex(block.flags) << " base=" << point_text(block.base);
     if (block.flags & dwg::block_flag_external_reference) out << " xref=\"" << block.xref_path << "\"";
     out << " entities=" << block.entities.entities.size() << "\n";
   }
@@ -126,17 +127,19 @@ void write_text_report(std::ostream& out, const ReportInput& input) {
     out << "Entities in paper space:\n";
     write_counts(out, paper, "  ");
   }
-  for (const dwg::Block& block : drawing.blocks) {
+  for (std::size_t index = 0; index < drawing.blocks.size(); ++index) {
+    const dwg::Block& block = drawing.blocks[index];
     if ((block.flags & dwg::table_flag_deleted) || !block.defined) continue;
-    out << "Entities in block " << block.name << ":\n";
+    out << "Entities in block " << block.name << " (index " << index << "):\n";
     write_counts(out, dwg::count_entities_by_type(block.entities), "  ");
   }
   if (input.entities) {
     out << "Entity list:\n";
     write_entities(out, drawing, drawing.entities, "  ");
-    for (const dwg::Block& block : drawing.blocks) {
+    for (std::size_t index = 0; index < drawing.blocks.size(); ++index) {
+      const dwg::Block& block = drawing.blocks[index];
       if ((block.flags & dwg::table_flag_deleted) || !block.defined) continue;
-      out << "Block " << block.name << ":\n";
+      out << "Block " << block.name << " (index " << index << "):\n";
       write_entities(out, drawing, block.entities, "  ");
     }
   }
