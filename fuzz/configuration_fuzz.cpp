@@ -1,5 +1,8 @@
 // Station configuration files from hostile bytes: reading one must never
 // crash, and what Save Config writes must read back to the same settings.
+// The one exception is kept as the stations have it: an FLD6 label keeps
+// its line end as a blank, so it grows by one blank per save and load (up
+// to 16 characters) and only has to start with what was saved.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,17 +15,27 @@
 
 namespace {
 
-std::string load_and_save(std::string_view raw_bytes) {
-  tessary::shell::Settings settings;
+using tessary::shell::Settings;
+
+Settings load(std::string_view raw_bytes) {
+  Settings settings;
   tessary::shell::reset_to_defaults(settings, "ST01");
   tessary::shell::apply_configuration_text(settings, tessary::shell::read_as_dos_text(raw_bytes));
+  return settings;
+}
+
+std::string save(const Settings& settings) {
   return tessary::shell::write_as_dos_text(tessary::shell::configuration_text(settings));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string saved = load_and_save(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (load_and_save(saved) != saved) std::abort();
+  Settings first = load(std::string_view(reinterpret_cast<const char*>(data), size));
+  Settings second = load(save(first));
+  const std::string saved_label = first.field_labels.back();
+  if (second.field_labels.back().compare(0, saved_label.size(), saved_label) != 0) std::abort();
+  first.field_labels.back() = second.field_labels.back();
+  if (save(first) != save(second)) std::abort();
   return 0;
 }

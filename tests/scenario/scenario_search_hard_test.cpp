@@ -171,9 +171,10 @@ TEST_F(HardSearchScenario, AbortWithYesListsTheMatchesSoFar) {
   make_database(numbered(250));
   const ScenarioResult result = run(hard_search(0, "AB") + "key Escape\n" + kSummary);
   ASSERT_EQ(result.exit_code, 0);
-  // The same search, with a key pressed while it runs.
+  // The same search, with a key pressed while it runs: each step looks for
+  // input once, and each look takes a millisecond of a script wait.
   Scenario& again = scenario;
-  const std::string script = "key Alt+S\nkey H\nkey Enter\ntype AB\nkey Enter\nwait 600\nkey X\nwait 10\nkey Y\n"
+  const std::string script = "key Alt+S\nkey H\nkey Enter\ntype AB\nkey Enter\nwait 3\nkey X\nwait 1\nkey Y\n"
                              "wait 60000\nkey Escape\n" + std::string(kSummary);
   const ScenarioResult aborted = again.run(std::string(kRecordWindow) + script + kLeave);
   ASSERT_EQ(aborted.exit_code, 0) << aborted.output();
@@ -190,7 +191,7 @@ TEST_F(HardSearchScenario, AbortWithYesListsTheMatchesSoFar) {
 TEST_F(HardSearchScenario, AbortAnsweredNoOrEscapeGoesOn) {
   make_database(numbered(250));
   for (const char* answer : {"N", "Escape"}) {
-    const std::string script = std::string("key Alt+S\nkey H\nkey Enter\ntype AB\nkey Enter\nwait 600\nkey X\nwait 10\nkey ") +
+    const std::string script = std::string("key Alt+S\nkey H\nkey Enter\ntype AB\nkey Enter\nwait 3\nkey X\nwait 1\nkey ") +
                                answer + "\nwait 60000\nkey Escape\n" + kSummary;
     const ScenarioResult result = scenario.run(std::string(kRecordWindow) + script + kLeave);
     ASSERT_EQ(result.exit_code, 0) << result.output();

@@ -147,8 +147,15 @@ std::optional<Event> HeadlessBackend::wait_event(int timeout_ms) {
     return event;
   }
   if (wait_left_ms_ > 0) {
-    // A script wait: time passes without input.
-    if (timeout_ms == 0) return std::nullopt;
+    // A script wait: time passes without input. A look for input that does
+    // not wait comes after some work (a search step), which takes a
+    // millisecond of the wait, so that a key can be scripted to arrive
+    // while the work runs.
+    if (timeout_ms == 0) {
+      ++now_ms_;
+      --wait_left_ms_;
+      return std::nullopt;
+    }
     if (timeout_ms < 0 || static_cast<std::uint64_t>(timeout_ms) >= wait_left_ms_) {
       now_ms_ += wait_left_ms_;
       wait_left_ms_ = 0;

@@ -106,8 +106,11 @@ TEST(ScriptTest, TimeIsVirtual) {
   ScriptParse parse = parse_script("wait 60000\nkey a\n", "time");
   ASSERT_TRUE(parse.script);
   HeadlessBackend backend(std::move(*parse.script));
-  EXPECT_FALSE(backend.wait_event(0));  // the wait is running: nothing yet
-  EXPECT_FALSE(backend.wait_event(1000));
+  // The wait is running: nothing yet. A look that does not wait stands for
+  // work between looks and takes a millisecond.
+  EXPECT_FALSE(backend.wait_event(0));
+  EXPECT_EQ(backend.now_ms(), 1u);
+  EXPECT_FALSE(backend.wait_event(999));
   EXPECT_EQ(backend.now_ms(), 1000u);
   backend.sleep_ms(500);
   EXPECT_EQ(backend.now_ms(), 1500u);
