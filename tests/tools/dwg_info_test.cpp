@@ -172,9 +172,9 @@ TEST_F(DwgInfoTest, JsonOfOurOwnDrawingsParsesWithEveryKeyOnce) {
 }
 
 TEST_F(DwgInfoTest, JsonOfEverySampleParsesWithEveryKeyOnce) {
-  if (!fs::is_directory(samples_directory())) GTEST_SKIP() << "no sample drawings at " << samples_directory();
+  TESSARY_SKIP_WITHOUT_SAMPLES();
   std::vector<fs::path> listings;
-  for (const auto& entry : fs::recursive_directory_iterator(samples_directory())) {
+  for (const auto& entry : fs::recursive_directory_iterator(::tessary::test_support::shared_samples_directory())) {
     std::string extension = entry.path().extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension != ".dwg") continue;
