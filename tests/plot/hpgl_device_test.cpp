@@ -139,8 +139,9 @@ TEST(HpglDevice, CoordinatesAreTruncatedTowardZero) {
   Scratch scratch;
   const std::string bytes = plotted(scratch, PlotSettings{}, [](HpglDevice& device) {
     device.line({-12.9, 12.9}, {-0.5, 0.5});
+    device.line({1e300, -1e300}, {2147483646.9, -2147483646.9});
   });
-  EXPECT_EQ(bytes, start() + "PU;PA-12,12;PD0,0;" + kEnd);
+  EXPECT_EQ(bytes, start() + "PU;PA-12,12;PD0,0;" + "PU;PA2147483647,-2147483647;PD2147483646,-2147483646;" + kEnd);
 }
 
 TEST(HpglDevice, OriginShiftMovesEveryPoint) {

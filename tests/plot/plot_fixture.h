@@ -2,11 +2,13 @@
 // files are made inside it and removed with it.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "view/display_module/drawing/hpgl_device.h"
 
