@@ -13,8 +13,11 @@
 
 #include "support/temp_directory.h"
 #include "tools/da_ruve/demo_drawing_plans.h"
+#include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_writer.h"
 #include "view/display_module/dwg/dxf_writer.h"
+#include "view/display_module/dwg_dxf_oracle.h"
 #include "view/display_module/dxf_ezdxf_runner.h"
 #include "view/display_module/dxf_model_compare.h"
 
@@ -98,6 +101,56 @@ TEST_F(DwgInfoDxf, EzdxfLoadsEveryConvertedDemoDrawing) {
     const auto found = report.lines.find(files[f].string());
     EXPECT_EQ(found == report.lines.end() ? "no line" : found->second, expected[f]) << files[f];
   }
+}
+
+// A shape file of two shapes: 7 "SEVEN" and 131 "DIODE" (each a name and an
+// empty definition).
+std::string shape_file_bytes() {
+  std::string bytes = "AutoCAD-86 shapes 1.0\r\n\x1A";
+  auto u16 = [&bytes](unsigned value) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>(value >> 8);
+  };
+  u16(7), u16(131), u16(2);
+  u16(7), u16(7);    // "SEVEN", NUL, end
+  u16(131), u16(7);  // "DIODE", NUL, end
+  bytes += std::string("SEVEN\0\0", 7) + std::string("DIODE\0\0", 7);
+  return bytes;
+}
+
+// The drawing keeps shape numbers; the DXF names the shapes from their shape
+// file, found beside the drawing or in --fonts, else by number.
+TEST_F(DwgInfoDxf, ShapesAreNamedFromTheirShapeFile) {
+  dwg::Drawing drawing = dwg::new_drawing();
+  const std::int16_t file = dwg::add_style(drawing, "", "es");
+  drawing.styles[static_cast<std::size_t>(file)].flags = dwg::style_flag_shape_file;
+  dwg::EntityListBuilder b(drawing.entities);
+  for (const std::uint16_t number : {131, 7, 99}) {
+    dwg::Shape shape;
+    shape.number = number;
+    shape.style = static_cast<std::uint8_t>(file);
+    b.shape(shape);
+  }
+  const fs::path drawing_path = directory_ / "SHAPES.DWG";
+  std::string error;
+  ASSERT_TRUE(dwg::write_drawing_file(drawing, drawing_path, error)) << error;
+  auto shape_names = [&](const std::string& extra) {
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(run("'" + drawing_path.string() + "' --dxf -" + extra, output, errors), 0) << errors;
+    std::vector<std::string> names;
+    const auto dxf = dwg::testing::parse_dxf(output);
+    if (dxf)
+      for (const auto& entity : dxf->entities) names.push_back(entity.text(2).value_or(""));
+    return names;
+  };
+  EXPECT_EQ(shape_names(""), (std::vector<std::string>{"131", "7", "99"})) << "no shape file yet";
+  const fs::path fonts = directory_ / "FONTS";
+  fs::create_directories(fonts);
+  std::ofstream(fonts / "ES.SHX", std::ios::binary) << shape_file_bytes();
+  EXPECT_EQ(shape_names(" --fonts '" + fonts.string() + "'"), (std::vector<std::string>{"DIODE", "SEVEN", "99"}));
+  fs::rename(fonts / "ES.SHX", directory_ / "es.shx");
+  EXPECT_EQ(shape_names(""), (std::vector<std::string>{"DIODE", "SEVEN", "99"})) << "beside the drawing";
 }
 
 TEST_F(DwgInfoDxf, DashWritesTheDxfToStandardOutput) {

@@ -3,12 +3,19 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/dwg_info/shape_names.h"
 #include "view/display_module/dwg/dxf_writer.h"
 
 namespace tessary::dwg_info {
 
 int run_dxf(const dwg::Drawing& drawing, const std::vector<std::string>& warnings, const std::string& drawing_path,
-            const std::string& output_path) {
+            const std::string& output_path, const std::string& fonts_directory) {
+  const std::filesystem::path beside = std::filesystem::path(drawing_path).parent_path();
+  std::vector<std::filesystem::path> directories{beside.empty() ? std::filesystem::path(".") : beside};
+  if (!fonts_directory.empty()) directories.emplace_back(fonts_directory);
+  ShapeFileNames shapes(std::move(directories));
+  dwg::DxfOptions options;
+  options.shape_name = [&shapes](std::string_view file, std::uint16_t number) { return shapes.name(file, number); };
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "dwg-info: %s: %s\n", drawing_path.c_str(), warning.c_str());
   if (output_path != "-") {
@@ -18,13 +25,13 @@ int run_dxf(const dwg::Drawing& drawing, const std::vector<std::string>& warning
       return 2;
     }
     std::string error;
-    if (!dwg::write_dxf_file(drawing, output_path, error)) {
+    if (!dwg::write_dxf_file(drawing, output_path, error, options)) {
       std::fprintf(stderr, "dwg-info: %s\n", error.c_str());
       return 2;
     }
     return 0;
   }
-  const std::string text = dwg::write_dxf(drawing);
+  const std::string text = dwg::write_dxf(drawing, options);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::fputs("dwg-info: cannot write the DXF to standard output\n", stderr);
     return 2;

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.dxf_path.empty())
-    return dwg_info::run_dxf(*result.drawing, result.warnings, options.file, options.dxf_path);
+    return dwg_info::run_dxf(*result.drawing, result.warnings, options.file, options.dxf_path,
+                             options.png_options.fonts_directory);
   if (options.png) return dwg_info::run_png(*result.drawing, options.png_options);
   if (options.plot) return dwg_info::run_plot(*result.drawing, options.png_options, options.plot_options);
   dwg_info::ReportInput input{options.file, &*result.drawing, &result.warnings, options.entities};

@@ -43,6 +43,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   Options options;
   bool png_only_option = false;
+  bool fonts_given = false;
   bool size_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -113,7 +114,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     } else if (argument == "--fonts") {
       if (!next(value)) return parsed;
       options.png_options.fonts_directory = value;
-      png_only_option = true;
+      fonts_given = true;  // also names the shapes of a DXF
     } else if (!argument.empty() && argument[0] == '-' && argument != "-") {
       parsed.error = "unknown option " + argument;
       return parsed;
@@ -136,7 +137,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     parsed.error = "--psc needs --plot";
     return parsed;
   }
-  if (png_only_option && !options.png && !options.plot) {
+  if ((png_only_option || (fonts_given && options.dxf_path.empty())) && !options.png && !options.plot) {
     parsed.error = "--size, --view, --vpoint, --fill, --linetypes and --fonts need --png or --plot";
     return parsed;
   }

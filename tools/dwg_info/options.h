@@ -25,7 +25,7 @@ inline constexpr const char* usage_text =
     "usage: dwg-info FILE [--json] [--entities]\n"
     "       dwg-info FILE --png OUT.png [--size WxH] [--view extents|first|NAME]\n"
     "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n"
-    "       dwg-info FILE --dxf OUT.dxf|-\n"
+    "       dwg-info FILE --dxf OUT.dxf|- [--fonts DIR]\n"
     "       dwg-info FILE --plot OUT.PLT [--psc SETUP.PSC] [--view extents|first|NAME]\n"
     "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n";
 

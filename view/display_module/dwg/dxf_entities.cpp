@@ -3,8 +3,8 @@
 // Release 12 writes them; 3DLINE is written as LINE, which took its place
 // in Release 11. An INSERT or DIMENSION that names no live block cannot be
 // written (no DXF reader could resolve it) and is left out, as are ATTRIBs
-// that follow no INSERT. A SHAPE is named by its number: the names are in
-// the shape file, which the drawing does not hold.
+// that follow no INSERT. A SHAPE is named from its shape file when the
+// caller can read it, else by its number.
 #include "view/display_module/dwg/dxf_sections.h"
 #include "view/display_module/dwg/dxf_writer.h"
 
@@ -181,7 +181,7 @@ bool EntityWriter::write(const Entity& entity) {
       start("SHAPE", entity);
       out_.point(10, shape.insertion, z);
       out_.real(40, shape.size);
-      out_.text(2, std::to_string(shape.number));
+      out_.text(2, names_.shape(shape));
       if (shape.rotation != 0.0) out_.real(50, to_dxf_degrees(shape.rotation));
       if (shape.width_factor != 1.0) out_.real(41, shape.width_factor);
       if (shape.oblique_angle != 0.0) out_.real(51, to_dxf_degrees(shape.oblique_angle));

@@ -10,6 +10,7 @@
 
 #include "view/display_module/dwg/drawing_model.h"
 #include "view/display_module/dwg/dxf_groups.h"
+#include "view/display_module/dwg/dxf_writer.h"
 
 namespace tessary::dwg {
 
@@ -17,16 +18,18 @@ namespace tessary::dwg {
 // record has no name (an empty view), and users fall back to a default.
 class DxfNames {
  public:
-  explicit DxfNames(const Drawing& drawing);
+  DxfNames(const Drawing& drawing, const DxfOptions& options);
 
   std::string_view layer(std::int16_t index) const;       // "0" when unknown
   std::string_view linetype(std::int16_t code) const;     // "BYLAYER", "BYBLOCK" or a name; "" when unknown
   std::string_view style(std::int16_t index) const;       // "" when unknown
   std::string_view block(std::int16_t index) const;       // "" when unknown
   std::string_view dimstyle(std::int16_t index) const;    // "" when unknown
+  std::string shape(const Shape& shape) const;           // its name, or its number
 
  private:
   const Drawing& drawing_;
+  const DxfOptions& options_;
   std::vector<std::string> blocks_;
 };
 

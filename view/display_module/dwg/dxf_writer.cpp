@@ -22,7 +22,8 @@ bool is_bare_anonymous_name(const std::string& name) { return name.size() == 2 &
 
 }  // namespace
 
-DxfNames::DxfNames(const Drawing& drawing) : drawing_(drawing), blocks_(dxf_block_names(drawing)) {}
+DxfNames::DxfNames(const Drawing& drawing, const DxfOptions& options)
+    : drawing_(drawing), options_(options), blocks_(dxf_block_names(drawing)) {}
 
 std::string_view DxfNames::layer(std::int16_t index) const {
   const std::string_view name = live_name(drawing_.layers, index);
@@ -43,6 +44,15 @@ std::string_view DxfNames::block(std::int16_t index) const {
 }
 
 std::string_view DxfNames::dimstyle(std::int16_t index) const { return live_name(drawing_.dimstyles, index); }
+
+std::string DxfNames::shape(const Shape& shape) const {
+  if (options_.shape_name && shape.style < drawing_.styles.size()) {
+    const TextStyle& file = drawing_.styles[shape.style];
+    if (!(file.flags & table_flag_deleted) && !file.font_file.empty())
+      if (auto name = options_.shape_name(file.font_file, shape.number); name && !name->empty()) return *name;
+  }
+  return std::to_string(shape.number);
+}
 
 std::vector<std::string> dxf_block_names(const Drawing& drawing) {
   std::vector<std::string> names(drawing.blocks.size());
@@ -80,11 +90,11 @@ std::string_view dxf_code_page_name(std::uint16_t code_page) {
   return code_page < std::size(names) ? names[code_page] : names[0];
 }
 
-std::string write_dxf(const Drawing& drawing) {
+std::string write_dxf(const Drawing& drawing, const DxfOptions& options) {
   std::string text;
   text.reserve(4096 + drawing.entities.entities.size() * 160);
   DxfGroups out(text);
-  const DxfNames names(drawing);
+  const DxfNames names(drawing, options);
   write_dxf_header(out, drawing, names);
   write_dxf_tables(out, drawing, names);
   write_dxf_blocks(out, drawing, names);
@@ -93,8 +103,9 @@ std::string write_dxf(const Drawing& drawing) {
   return text;
 }
 
-bool write_dxf_file(const Drawing& drawing, const std::filesystem::path& path, std::string& error) {
-  const std::string text = write_dxf(drawing);
+bool write_dxf_file(const Drawing& drawing, const std::filesystem::path& path, std::string& error,
+                    const DxfOptions& options) {
+  const std::string text = write_dxf(drawing, options);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!file) {
     error = "cannot write " + path.string();

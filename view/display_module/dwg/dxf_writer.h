@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +24,19 @@
 
 namespace tessary::dwg {
 
-std::string write_dxf(const Drawing& drawing);
+struct DxfOptions {
+  // The name of shape `number` in the shape file `shape_file` (a STYLE
+  // record's font file, e.g. "es"), when the file can be found. SHAPE
+  // entities are named so in DXF; without a name a SHAPE is named by its
+  // number, as the drawing itself holds no names.
+  std::function<std::optional<std::string>(std::string_view shape_file, std::uint16_t number)> shape_name;
+};
+
+std::string write_dxf(const Drawing& drawing, const DxfOptions& options = {});
 
 // Writes the file; false (and `error` set) when it cannot be written.
-bool write_dxf_file(const Drawing& drawing, const std::filesystem::path& path, std::string& error);
+bool write_dxf_file(const Drawing& drawing, const std::filesystem::path& path, std::string& error,
+                    const DxfOptions& options = {});
 
 // The name each block of `drawing.blocks` has in the DXF: the stored name,
 // for an anonymous block stored as just "*D", "*U", ... the name with its
