@@ -153,6 +153,29 @@ TEST_F(DwgInfoDxf, ShapesAreNamedFromTheirShapeFile) {
   EXPECT_EQ(shape_names(""), (std::vector<std::string>{"DIODE", "SEVEN", "99"})) << "beside the drawing";
 }
 
+// A damaged drawing converts with what could be read; the damage is told
+// on standard error.
+TEST_F(DwgInfoDxf, DamageIsReportedAndTheRestConverted) {
+  const fs::path drawing_path = directory_ / "DAMAGED.DWG";
+  std::string error;
+  ASSERT_TRUE(dwg::write_demo_drawing(dwg::DemoDrawing::flange_detail, drawing_path, error)) << error;
+  std::string bytes = file_text(drawing_path);
+  ASSERT_GT(bytes.size(), 0x20u);
+  const std::size_t entities = static_cast<unsigned char>(bytes[0x14]) | (static_cast<unsigned char>(bytes[0x15]) << 8) |
+                               (static_cast<unsigned char>(bytes[0x16]) << 16);
+  ASSERT_LT(entities + 12, bytes.size());
+  bytes[entities + 12] = static_cast<char>(bytes[entities + 12] ^ 0x5A);  // inside the first record's data
+  std::ofstream(drawing_path, std::ios::binary) << bytes;
+  const fs::path dxf_path = directory_ / "DAMAGED.DXF";
+  std::string output;
+  std::string errors;
+  EXPECT_EQ(run("'" + drawing_path.string() + "' --dxf '" + dxf_path.string() + "'", output, errors), 0);
+  EXPECT_NE(errors.find("fails its checksum"), std::string::npos) << errors;
+  const auto dxf = dwg::testing::read_dxf(dxf_path);
+  ASSERT_TRUE(dxf.has_value());
+  EXPECT_FALSE(dxf->entities.empty());
+}
+
 TEST_F(DwgInfoDxf, DashWritesTheDxfToStandardOutput) {
   const fs::path drawing_path = directory_ / "FLANGE.DWG";
   std::string error;
