@@ -1,5 +1,6 @@
 #include "db/table_library/dbf_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +88,85 @@ Status decode_table_shape(std::span<const std::uint8_t> bytes, TableShape& shape
   return Status::ok;
 }
 
+namespace {
+
+bool name_character(std::uint8_t byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '_';
+}
+
+std::string upper_ascii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// What is wrong with one descriptor's type, width and decimals; empty when
+// nothing is.
+std::string width_problem(char type, int width, int decimals) {
+  auto fixed = [&](const char* kind, int wanted) {
+    if (width == wanted && decimals == 0) return std::string();
+    return std::string(kind) + " width " + std::to_string(width) + " decimals " + std::to_string(decimals) +
+           ", dBASE III has " + std::to_string(wanted) + " and 0";
+  };
+  switch (type) {
+    case 'C':
+      if (width >= 1 && width <= 254 && decimals == 0) return {};
+      return "character width " + std::to_string(width) + " decimals " + std::to_string(decimals) +
+             ", dBASE III allows 1 to 254 and 0";
+    case 'N':
+    case 'F':
+      if (width < 1 || width > 19) return "numeric width " + std::to_string(width) + ", dBASE III allows 1 to 19";
+      if (decimals >= width) {
+        return "numeric width " + std::to_string(width) + " with " + std::to_string(decimals) +
+               " decimals, fewer than the width allowed";
+      }
+      return {};
+    case 'D': return fixed("date", 8);
+    case 'L': return fixed("logical", 1);
+    case 'M': return fixed("memo", 10);
+    default: return std::string("type '") + type + "'";
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> field_definition_problems(std::span<const std::uint8_t> bytes) {
+  std::vector<std::string> problems;
+  std::vector<std::string> names;
+  int number = 0;
+  for (std::size_t slot = table_header_size;
+       slot + descriptor_size <= bytes.size() && bytes[slot] != descriptor_terminator; slot += descriptor_size) {
+    const std::uint8_t* descriptor = &bytes[slot];
+    ++number;
+    std::string name;
+    bool ended = false;
+    bool name_ok = true;
+    for (int i = 0; i < 11; ++i) {
+      if (descriptor[i] == 0) {
+        ended = true;
+        break;
+      }
+      name_ok = name_ok && name_character(descriptor[i]);
+      name.push_back(static_cast<char>(descriptor[i]));
+    }
+    std::string printable;
+    for (char c : name) printable.push_back(name_character(static_cast<std::uint8_t>(c)) ? c : '?');
+    const std::string field = "field " + std::to_string(number) + " " + printable + ": ";
+    if (!ended || name.empty() || name.size() > 10 || !name_ok) {
+      problems.push_back(field + "name not 1 to 10 letters, digits or '_' ended by a NUL");
+    } else if (std::find(names.begin(), names.end(), upper_ascii(name)) != names.end()) {
+      problems.push_back(field + "name given twice");
+    }
+    names.push_back(upper_ascii(name));
+    if (std::string problem = width_problem(static_cast<char>(descriptor[11]), descriptor[16], descriptor[17]);
+        !problem.empty()) {
+      problems.push_back(field + problem);
+    }
+  }
+  return problems;
+}
+
 Status check_field_definitions(std::span<const FieldDefinition> definitions, TableShape& shape) {
   shape = TableShape{};
   if (definitions.empty() || definitions.size() > 128) return Status::bad_field;
@@ -163,7 +243,8 @@ bool format_number(double value, int width, int decimals, char* out) {
   if (rounded == 0.0) rounded = 0.0;                   // no "-0"
   char text[64];
   int length = std::isfinite(rounded) ? std::snprintf(text, sizeof text, "%.*f", decimals, rounded) : -1;
-  if (length < 0 || length > width) {
+  // snprintf reports the whole length even when the text did not fit.
+  if (length < 0 || length >= static_cast<int>(sizeof text) || length > width) {
     std::memset(out, '*', static_cast<std::size_t>(width));
     return false;
   }

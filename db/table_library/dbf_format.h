@@ -61,6 +61,16 @@ TableHeaderFields decode_file_header(std::span<const std::uint8_t, table_header_
 // bytes of the file). corrupt_table when the header cannot be used.
 Status decode_table_shape(std::span<const std::uint8_t> bytes, TableShape& shape);
 
+// The field descriptors of a header that decode_table_shape accepted,
+// against dBASE III's limits: names of 1 to 10 ASCII letters, digits and
+// "_" ended by a NUL within their 11 bytes, no name twice (in any case),
+// character width 1 to 254, numeric width 1 to 19 with fewer decimals than
+// the width, date 8, logical 1, memo 10. One text per problem, naming the
+// field ("field 4 HOURS: numeric width 70, dBASE III allows 1 to 19");
+// empty when every descriptor is within them. A table outside them opens
+// with bad_field_definition.
+std::vector<std::string> field_definition_problems(std::span<const std::uint8_t> bytes);
+
 // Checks and normalises (upper-case names) the fields of a new table.
 Status check_field_definitions(std::span<const FieldDefinition> definitions, TableShape& shape);
 

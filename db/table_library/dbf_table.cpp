@@ -273,6 +273,7 @@ OpenedTable open_table_file(const std::shared_ptr<LibraryState>& state, const st
   if (!read_at(file.get(), bytes.data(), bytes.size(), 0)) return {Status::corrupt_table, nullptr};
   TableShape shape;
   if (Status status = decode_table_shape(bytes, shape); status != Status::ok) return {status, nullptr};
+  if (!field_definition_problems(bytes).empty()) return {Status::bad_field_definition, nullptr};
   auto impl = std::make_unique<Table::Impl>(state, path, std::move(file), std::move(shape));
   if (Status status = impl->refresh_header(); status != Status::ok) return {status, nullptr};
   if (!state->register_file(impl.get())) return {Status::too_many_files, nullptr};

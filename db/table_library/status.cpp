@@ -18,6 +18,7 @@ std::string_view describe(Status status) {
     case Status::lock_failed: return "lock could not be taken";
     case Status::bad_record_number: return "record number outside the table";
     case Status::bad_field: return "bad field";
+    case Status::bad_field_definition: return "field definition outside dBASE III limits";
     case Status::corrupt_table: return "table header damaged";
     case Status::corrupt_index: return "index page damaged";
     case Status::unusable_key: return "key length, type or expression unusable";

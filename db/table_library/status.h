@@ -25,6 +25,7 @@ enum class Status : int {
   lock_failed = -22,          // the byte-range lock could not be taken
   bad_record_number = -30,    // read row / overwrite: record number outside 1..count
   bad_field = -31,            // field number outside the table, or a wrong argument
+  bad_field_definition = -32,  // open table: a field descriptor outside dBASE III's limits
   corrupt_table = -40,        // DBF header or descriptors unusable, or disagreeing with the file size
   corrupt_index = -41,        // NDX header or a page unusable (bad count, child, cycle)
   unusable_key = -42,         // key length, type or expression the library cannot use

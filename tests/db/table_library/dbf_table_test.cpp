@@ -1,12 +1,14 @@
 // The DBF table: bytes as dBASE III+ lays them out, the statuses callers
 // tell apart, the sticky status word, and files from other writers.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "db/table_library/dbf_format.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/file_bytes.h"
 #include "db/table_library/table_library.h"
@@ -315,6 +317,106 @@ TEST_F(TableTest, DamagedHeadersGiveCorruptTable) {
     library_.reset_status();
   }
   EXPECT_EQ(library_.open_table(directory_ / "MISSING.DBF").status, Status::open_failed);
+}
+
+
+// A one-field table (field QTY of `type`, `width` and `decimals`) with one
+// row of blanks, as another writer might leave it.
+Bytes one_field_file(char type, int width, int decimals, const std::string& name = "QTY") {
+  Bytes bytes = {0x03, 26, 12, 22};
+  testing::append_u32(bytes, 1);
+  testing::append_u16(bytes, 65);
+  testing::append_u16(bytes, static_cast<std::uint16_t>(1 + width));
+  testing::append_zeros(bytes, 20);
+  testing::append_text(bytes, name.substr(0, 11));
+  testing::append_zeros(bytes, 11 - std::min<std::size_t>(name.size(), 11));
+  bytes.push_back(static_cast<std::uint8_t>(type));
+  testing::append_zeros(bytes, 4);
+  bytes.insert(bytes.end(), {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(decimals)});
+  testing::append_zeros(bytes, 14);
+  bytes.push_back(0x0D);
+  testing::append_text(bytes, std::string(static_cast<std::size_t>(1 + width), ' '));
+  bytes.push_back(0x1A);
+  return bytes;
+}
+
+TEST_F(TableTest, FieldDefinitionsOutsideTheLimitsAreRefusedAtOpen) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    Status status;
+  };
+  Bytes name_after_nul = one_field_file('C', 5, 0, std::string("AB\0XYZ", 6));
+  Bytes eleven_letters = one_field_file('C', 5, 0, "ABCDEFGHIJK");
+  Bytes twice = small_header(0);
+  std::memcpy(&twice[64], "NAME", 4);  // QTY renamed NAME
+  twice.push_back(0x1A);
+  Bytes twice_in_other_case = twice;
+  std::memcpy(&twice_in_other_case[64], "name", 4);
+  const Case cases[] = {
+      {"numeric N(70,66)", one_field_file('N', 70, 66), Status::bad_field_definition},
+      {"numeric N(19,18)", one_field_file('N', 19, 18), Status::ok},
+      {"numeric N(20,0)", one_field_file('N', 20, 0), Status::bad_field_definition},
+      {"numeric N(4,4)", one_field_file('N', 4, 4), Status::bad_field_definition},
+      {"character C(254)", one_field_file('C', 254, 0), Status::ok},
+      {"character C(255)", one_field_file('C', 255, 0), Status::bad_field_definition},
+      {"character with decimals", one_field_file('C', 10, 2), Status::bad_field_definition},
+      {"date D(10)", one_field_file('D', 10, 0), Status::bad_field_definition},
+      {"logical L(1)", one_field_file('L', 1, 0), Status::ok},
+      {"name of ten and an ending NUL", one_field_file('C', 5, 0, "ABCDEFGHIJ"), Status::ok},
+      {"name without its NUL", eleven_letters, Status::bad_field_definition},
+      {"name bytes after the NUL", name_after_nul, Status::ok},
+      {"name with a blank", one_field_file('C', 5, 0, "A B"), Status::bad_field_definition},
+      {"name with a non-ASCII letter", one_field_file('C', 5, 0, "A\xC4"), Status::bad_field_definition},
+      {"name given twice", twice, Status::bad_field_definition},
+      {"name given twice in another case", twice_in_other_case, Status::bad_field_definition},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    testing::write_file(directory_ / "F.DBF", test.bytes);
+    auto opened = library_.open_table(directory_ / "F.DBF");
+    EXPECT_EQ(opened.status, test.status);
+    EXPECT_EQ(library_.status(), test.status);
+    library_.reset_status();
+    const std::vector<std::string> problems =
+        field_definition_problems(std::span<const std::uint8_t>(test.bytes.data(), test.bytes.size()));
+    EXPECT_EQ(problems.empty(), test.status == Status::ok);
+  }
+  const Bytes hours = one_field_file('N', 70, 66, "HOURS");
+  const std::vector<std::string> problems = field_definition_problems(hours);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "field 1 HOURS: numeric width 70, dBASE III allows 1 to 19");
+}
+
+TEST(NumberFormatting, WritesOnlyTheFieldWhateverItsWidth) {
+  struct Case {
+    double value;
+    int width;
+    int decimals;
+    const char* expected;  // nullptr: stars across the width
+  };
+  const Case cases[] = {
+      {12, 5, 0, "   12"},           {-1.25, 7, 2, "  -1.25"},  {3.5, 7, 2, "   3.50"},
+      {0, 5, 0, "    0"},            {123456, 5, 0, nullptr},   {1.5, 19, 18, nullptr},
+      {-0.4, 3, 0, "  0"},           {1e300, 19, 0, nullptr},
+      // Longer than the formatting buffer: once it copied what snprintf
+      // reported beyond the buffer into the row.
+      {12, 70, 66, nullptr},         {12, 254, 200, nullptr},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::to_string(test.width) + "," + std::to_string(test.decimals));
+    std::vector<char> out(static_cast<std::size_t>(test.width) + 8, '#');
+    const bool fits = format_number(test.value, test.width, test.decimals, out.data());
+    const std::string written(out.data(), static_cast<std::size_t>(test.width));
+    EXPECT_EQ(std::string(out.data() + test.width, 8), "########");
+    if (test.expected == nullptr) {
+      EXPECT_FALSE(fits);
+      EXPECT_EQ(written, std::string(static_cast<std::size_t>(test.width), '*'));
+    } else {
+      EXPECT_TRUE(fits);
+      EXPECT_EQ(written, test.expected);
+    }
+  }
 }
 
 }  // namespace

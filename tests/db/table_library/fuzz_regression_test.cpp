@@ -59,11 +59,25 @@ void exercise_table(const fs::path& path) {
     for (int field = 0; field < table->field_count(); ++field) table->get_field(field, text);
     library.reset_status();
   }
-  for (int field = 0; field < table->field_count(); ++field) table->put_field(field, "FUZZ");
+  for (int field = 0; field < table->field_count(); ++field) {
+    table->put_field(field, "FUZZ");
+    if (table->fields()[static_cast<std::size_t>(field)].type == FieldType::numeric) table->put_field(field, -12.5);
+  }
   library.reset_status();
-  table->write_row(0, WriteMode::append);
+  const WriteResult written = table->write_row(0, WriteMode::append);
   library.reset_status();
   EXPECT_EQ(table->record_count().count, count + 1);
+  // The row holds what was put, never bytes from beside a buffer.
+  ASSERT_EQ(table->read_row(written.record_number), Status::ok);
+  EXPECT_EQ(table->read_row_bytes().find('\0'), std::string_view::npos);
+}
+
+// A drawing table whose HOURS field is N(70,66), far outside dBASE III's
+// limits: formatting a number for it once wrote a NUL and stack bytes into
+// the row. The table is refused at open.
+TEST(FuzzRegressions, ANumericFieldBeyondTheLimitsIsRefused) {
+  TableLibrary library;
+  EXPECT_EQ(library.open_table(regressions() / "numeric_field_70_66.dbf").status, Status::bad_field_definition);
 }
 
 TEST(FuzzRegressions, EveryKeptInputEndsWithAStatus) {
