@@ -4,11 +4,14 @@ namespace tessary::drawing {
 
 bool clip_segment(Vector2& from, Vector2& to, const Bounds2& box) {
   if (box.empty()) return false;
-  // Liang-Barsky: the segment is from + t (to - from), 0 <= t <= 1.
+  // Liang-Barsky: the segment is from + t (to - from), 0 <= t <= 1. Sides
+  // 0 to 3 are the box's left, right, bottom and top.
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
   double t_enter = 0.0;
   double t_leave = 1.0;
+  int enter_side = -1;
+  int leave_side = -1;
   const double p[4] = {-dx, dx, -dy, dy};
   const double q[4] = {from.x - box.xmin, box.xmax - from.x, from.y - box.ymin, box.ymax - from.y};
   for (int i = 0; i < 4; ++i) {
@@ -19,16 +22,33 @@ bool clip_segment(Vector2& from, Vector2& to, const Bounds2& box) {
     const double t = q[i] / p[i];
     if (p[i] < 0.0) {
       if (t > t_leave) return false;
-      if (t > t_enter) t_enter = t;
+      if (t > t_enter) {
+        t_enter = t;
+        enter_side = i;
+      }
     } else {
       if (t < t_enter) return false;
-      if (t < t_leave) t_leave = t;
+      if (t < t_leave) {
+        t_leave = t;
+        leave_side = i;
+      }
     }
   }
   if (!(t_enter <= t_leave)) return false;  // also refuses NaN
+  // A cut end lies exactly on the side it was cut at: the product t * d of
+  // a huge segment is far off by rounding, the side's own value is not.
+  auto on_side = [&](Vector2 point, int side) {
+    switch (side) {
+      case 0: point.x = box.xmin; break;
+      case 1: point.x = box.xmax; break;
+      case 2: point.y = box.ymin; break;
+      default: point.y = box.ymax; break;
+    }
+    return point;
+  };
   const Vector2 start = from;
-  if (t_leave < 1.0) to = {start.x + t_leave * dx, start.y + t_leave * dy};
-  if (t_enter > 0.0) from = {start.x + t_enter * dx, start.y + t_enter * dy};
+  if (leave_side >= 0) to = on_side({start.x + t_leave * dx, start.y + t_leave * dy}, leave_side);
+  if (enter_side >= 0) from = on_side({start.x + t_enter * dx, start.y + t_enter * dy}, enter_side);
   return true;
 }
 

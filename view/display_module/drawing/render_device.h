@@ -1,7 +1,10 @@
 // What a drawing is rendered onto: the screen (a rectangle of the screen
 // surface), a plotter file, or a bounds collector. The renderer gives a device
 // only three kinds of output: colour changes, straight segments and filled
-// four-sided areas, all in view-plane drawing units.
+// four-sided areas, all in view-plane drawing units. Every point it gives is
+// a number within `farthest_drawn_coordinate` of the origin in x and y; a
+// device that converts to integers still clamps what its own scale makes of
+// them.
 #pragma once
 
 #include <array>

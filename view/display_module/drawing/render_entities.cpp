@@ -14,6 +14,12 @@ constexpr int kStepsPerCircleWithoutDevice = 64;
 
 bool finite(Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+// Whether a view-plane point may be given to a device: a number, and
+// within the drawn reach (NaN fails both comparisons).
+bool drawable(Vector2 p) {
+  return std::abs(p.x) <= farthest_drawn_coordinate && std::abs(p.y) <= farthest_drawn_coordinate;
+}
+
 // A polyline segment with a bulge as an arc: centre, radius, start angle
 // and signed sweep.
 struct BulgeArc {
@@ -76,7 +82,9 @@ bool RenderPass::spend_output(std::size_t count) {
 
 void RenderPass::segment(Vector3 from, Vector3 to, const Affine3& to_view) {
   if (!spend_output(1)) return;
-  device_->line(to_view.apply_xy(from), to_view.apply_xy(to));
+  const Vector2 a = to_view.apply_xy(from);
+  const Vector2 b = to_view.apply_xy(to);
+  if (drawable(a) && drawable(b)) device_->line(a, b);
 }
 
 void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine3& to_view,
@@ -98,23 +106,32 @@ void RenderPass::path(std::span<const Vector3> points, bool closed, const Affine
   if (!spend_output(points.size())) return;
   // Each point is mapped once, then the segments joined. Points closer
   // than half a device step to the last one drawn to are passed over (the
-  // device could not show them apart), all but the path's end.
+  // device could not show them apart), all but the path's end. A point that
+  // cannot be drawn breaks the path: the segments touching it are left out.
   RenderDevice& device = *device_;
   const double near = 0.5 * step_;
   const Vector2 first = to_view.apply_xy(points[0]);
   Vector2 previous = first;
+  bool joined = drawable(first);  // `previous` can start a segment
   bool drawn = false;
   const std::size_t last = points.size() - 1;
   for (std::size_t i = 1; i <= last; ++i) {
     const Vector2 next = to_view.apply_xy(points[i]);
-    if (i != last && std::abs(next.x - previous.x) < near && std::abs(next.y - previous.y) < near) continue;
-    device.line(previous, next);
+    if (!drawable(next)) {
+      joined = false;
+      continue;
+    }
+    if (joined && i != last && std::abs(next.x - previous.x) < near && std::abs(next.y - previous.y) < near) continue;
+    if (joined) {
+      device.line(previous, next);
+      drawn = true;
+    }
     previous = next;
-    drawn = true;
+    joined = true;
   }
   if (closed && points.size() > 2) {
-    device.line(previous, first);
-  } else if (!drawn) {
+    if (joined && drawable(first)) device.line(previous, first);
+  } else if (!drawn && drawable(first)) {
     device.line(first, first);
   }
 }
@@ -138,8 +155,8 @@ void RenderPass::quadrilateral(const std::array<Vector3, 4>& corners, const Affi
   if (!spend_output(1)) return;
   std::array<Vector2, 4> projected;
   for (std::size_t i = 0; i < 4; ++i) {
-    const Vector3 p = to_view.apply(corners[i]);
-    projected[i] = {p.x, p.y};
+    projected[i] = to_view.apply_xy(corners[i]);
+    if (!drawable(projected[i])) return;
   }
   device_->fill_quadrilateral(projected);
 }

@@ -150,4 +150,11 @@ struct Bounds2 {
 
 inline constexpr double kPi = 3.14159265358979323846;
 
+// The largest view, in drawing units across, and the farthest from the
+// origin (in x or y of the view plane) that anything is drawn: half of it,
+// so that the extents of what is drawn always make a view. A point past it,
+// or one that is not a number, never reaches a device.
+inline constexpr double largest_view_size = 1e15;
+inline constexpr double farthest_drawn_coordinate = largest_view_size / 2.0;
+
 }  // namespace tessary::drawing

@@ -36,6 +36,7 @@ void ScreenDevice::set_view_extent(const ViewExtent& extent) {
 }
 
 void ScreenDevice::clipped_line(Vector2 a, Vector2 b) {
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
   if (!clip_segment(a, b, pixel_box_)) return;
   const gfx::Point start = pixel_of(a);
   const gfx::Point end = pixel_of(b);

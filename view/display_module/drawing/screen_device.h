@@ -33,8 +33,8 @@ class ScreenDevice final : public RenderDevice {
   void fill_quadrilateral(const std::array<Vector2, 4>& corners) override;
 
   // The pixel line() puts a view-plane point on, or `outside` when the point
-  // lies beyond the pixel box (the area and a pixel round it) and the
-  // segment must be clipped first.
+  // lies beyond the pixel box (the area and a pixel round it), or is not a
+  // number, and the segment must be clipped first.
   static constexpr gfx::Point outside{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
   gfx::Point pixel_for(Vector2 p) const {
     const Vector2 position = to_screen(p);
@@ -70,13 +70,19 @@ class ScreenDevice final : public RenderDevice {
   bool inside_pixel_box(Vector2 p) const {
     return p.x >= pixel_box_.xmin && p.x <= pixel_box_.xmax && p.y >= pixel_box_.ymin && p.y <= pixel_box_.ymax;
   }
-  // The pixel holding a screen position; positions are already clipped to
-  // a little around the area, so they fit an int.
-  static int floor_to_int(double value) {
+  // The pixel holding a screen position. Positions are clipped to the
+  // pixel box first; what rounding in the clipping of a huge segment leaves
+  // outside it (or a NaN) is put on its edge, so that the conversion to int
+  // is always in range.
+  static int floor_to_int(double value, double low, double high) {
+    if (!(value >= low)) value = low;
+    if (!(value <= high)) value = high;
     const int truncated = static_cast<int>(value);
     return truncated - (value < truncated ? 1 : 0);
   }
-  static gfx::Point pixel_of(Vector2 p) { return {floor_to_int(p.x), floor_to_int(p.y)}; }
+  gfx::Point pixel_of(Vector2 p) const {
+    return {floor_to_int(p.x, pixel_box_.xmin, pixel_box_.xmax), floor_to_int(p.y, pixel_box_.ymin, pixel_box_.ymax)};
+  }
   // Sets a pixel inside the area; one that has the pen colour already is
   // left alone (most pixels of a dense drawing are drawn many times).
   [[gnu::always_inline]] void plot(int x, int y) {

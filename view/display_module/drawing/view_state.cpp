@@ -9,7 +9,7 @@ namespace {
 // Views smaller or larger than this are refused: the arithmetic of the
 // transformations stays exact enough well inside these bounds.
 constexpr double kSmallestSize = 1e-9;
-constexpr double kLargestSize = 1e15;
+constexpr double kLargestSize = largest_view_size;
 
 bool usable_size(double size) {
   return std::isfinite(size) && size >= kSmallestSize && size <= kLargestSize;
