@@ -40,6 +40,7 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
                                     shell_.plot_reset(), tables_port_, hand_off_store_,
                                     shell_.keyboard()}) {
   store_.set_start_record_source(&check_in_);
+  store_.set_alert(&shell_.alert());
   check_in_.set_display(&record_window_);
   edit_dialog_.set_return_to_record_window(
       [this] { toolkit_->tk_window_select(record_window_.handle()); });

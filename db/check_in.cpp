@@ -42,16 +42,16 @@ std::int32_t CheckIn::last_check_out(std::string& drawing_name, std::string& pro
   return entry->record_number;
 }
 
-void CheckIn::run_note_dialog() {
-  DrawingRecord& record = store_.current_record();
+std::optional<std::string> CheckIn::run_note_dialog() {
+  const DrawingRecord& record = store_.current_record();
   const std::string prompt =
       ("Enter note for drawing\n" + record.drawing_name).substr(0, kNotePromptLength);
   std::string first_line = record.notes.substr(0, std::min(record.notes.size(), kNoteLineWidth));
   std::string second_line =
       record.notes.size() > kNoteLineWidth ? record.notes.substr(kNoteLineWidth, kNoteLineWidth) : "";
-  if (note_dialog_.run(prompt, first_line, second_line) != NoteDialogResult::ok) return;
-  record.notes = pad_to_width(pad_to_width(first_line, kNoteLineWidth) + second_line, kNotesWidth);
+  if (note_dialog_.run(prompt, first_line, second_line) != NoteDialogResult::ok) return std::nullopt;
   if (display_ != nullptr) display_->mark_out_of_date();
+  return pad_to_width(pad_to_width(first_line, kNoteLineWidth) + second_line, kNotesWidth);
 }
 
 std::int32_t CheckIn::check_in(bool ask) {
@@ -78,6 +78,15 @@ std::int32_t CheckIn::check_in(bool ask) {
     return -1;
   }
 
+  if (store_.read_only()) {
+    // The check-out stays pending until a station that can write checks it in.
+    char text[200];
+    std::snprintf(text, sizeof text, shell::shared_database_text::kReadOnlyCheckIn,
+                  entry->drawing_name.c_str());
+    store_.messages().show_message(shell::message_lookup(shell::MessageText::warning_title), text);
+    return record_number;
+  }
+
   if (ask) {
     char first_line[96];
     std::snprintf(first_line, sizeof first_line, "Drawing %s in project %s has been checked out.",
@@ -92,8 +101,7 @@ std::int32_t CheckIn::check_in(bool ask) {
   if (elapsed_seconds <= 0) return record_number;  // clock set back: stays pending
 
   const ElapsedTime elapsed = split_elapsed(elapsed_seconds);
-  add_elapsed(store_.current_record(), elapsed);
-  run_note_dialog();
+  const std::optional<std::string> notes = run_note_dialog();
 
   // The check-out is marked done before the record is stored: should the
   // store or the log fail later, a later check-in can never add the same
@@ -108,7 +116,19 @@ std::int32_t CheckIn::check_in(bool ask) {
     return record_number;
   }
 
-  store_.update_current_record();
+  bool hours_held = false;
+  if (store_.store_check_in(elapsed, notes ? &*notes : nullptr, hours_held) != StoreOutcome::stored) {
+    // Another station deleted the drawing: nothing was stored, and the
+    // check-out stays as it was, like one whose record is gone.
+    file.write(*entry);
+    return -1;
+  }
+  if (hours_held) {
+    char text[200];
+    std::snprintf(text, sizeof text, shell::shared_database_text::kHoursHeld,
+                  entry->drawing_name.c_str());
+    store_.messages().show_message(shell::message_lookup(shell::MessageText::warning_title), text);
+  }
   append_time_log(*entry, now, elapsed);
   return record_number;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,7 +46,8 @@ class CheckIn final : public StartRecordSource {
 
  private:
   std::string checkout_file_name() const;
-  void run_note_dialog();
+  // The notes typed in the note dialog, or nothing when it was cancelled.
+  std::optional<std::string> run_note_dialog();
   void append_time_log(const CheckoutEntry& entry, std::int64_t end_time, const ElapsedTime& elapsed);
 
   RecordStore& store_;

@@ -1,5 +1,7 @@
 #include "db/elapsed_time.h"
 
+#include <limits>
+
 namespace tessary::db {
 
 ElapsedTime split_elapsed(std::int64_t elapsed_seconds) {
@@ -10,7 +12,7 @@ ElapsedTime split_elapsed(std::int64_t elapsed_seconds) {
   return elapsed;
 }
 
-void add_elapsed(DrawingRecord& record, const ElapsedTime& elapsed) {
+bool add_elapsed(DrawingRecord& record, const ElapsedTime& elapsed) {
   std::int32_t seconds = record.seconds + elapsed.seconds;
   std::int32_t minutes = record.minutes;
   std::int32_t hours = record.hours;
@@ -26,6 +28,7 @@ void add_elapsed(DrawingRecord& record, const ElapsedTime& elapsed) {
   record.seconds = add_time_values(seconds, 0);
   record.minutes = add_time_values(minutes, 0);
   record.hours = add_time_values(hours, elapsed.hours);
+  return static_cast<std::int64_t>(hours) + elapsed.hours > std::numeric_limits<std::int16_t>::max();
 }
 
 }  // namespace tessary::db

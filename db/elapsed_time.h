@@ -20,7 +20,8 @@ ElapsedTime split_elapsed(std::int64_t elapsed_seconds);
 
 // Adds `elapsed` to the record's total time, carrying once at each step:
 // seconds first (a sum of 60 or more carries one minute), then minutes (60 or
-// more carries one hour), then hours.
-void add_elapsed(DrawingRecord& record, const ElapsedTime& elapsed);
+// more carries one hour), then hours. The record's hours stop at 32767: true
+// when they did (the time log still gets the whole elapsed time).
+bool add_elapsed(DrawingRecord& record, const ElapsedTime& elapsed);
 
 }  // namespace tessary::db

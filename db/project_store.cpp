@@ -4,6 +4,7 @@
 #include <new>
 
 #include "db/drawing_record.h"
+#include "db/locked_row.h"
 #include "db/project_form.h"
 #include "db/layouts/table_layouts.h"
 #include "platform/dos_path.h"
@@ -112,6 +113,7 @@ int ProjectStore::choose_listed(const ListedProject& chosen) {
   if (read != Status::ok && read != Status::deleted) {
     store_.stop(read, DatabaseContext::project_record_read);
   }
+  chosen_row_.assign(table.read_row_bytes());
   table.get_field(db::project_field::name, current.name);
 
   // Stand on the project's first drawing, or on the entry before its place
@@ -167,6 +169,7 @@ void ProjectStore::report_failure(const char* format, dbase::Status status) {
 }
 
 int ProjectStore::project_insert() {
+  if (store_.refuse_change()) return 0;
   ProjectState& projects = store_.projects();
   ProjectRecord edited = projects.current;
   ProjectFormResult ended_by = ProjectFormResult::none;
@@ -192,29 +195,69 @@ int ProjectStore::project_insert() {
 }
 
 void ProjectStore::project_update() {
+  if (store_.refuse_change()) return;
   const int chosen = select_project();
   if (chosen != kSelectWithDrawings && chosen != kSelectWithoutDrawings) return;
 
-  ProjectState& projects = store_.projects();
-  ProjectRecord edited = projects.current;
+  ProjectRecord edited = store_.projects().current;
   const ProjectFormResult ended_by = run_project_form(toolkit_, ProjectFormKind::update, edited);
-  if (ended_by == ProjectFormResult::ok) {
-    edited.name = pad_to_width(edited.name, kProjectNameWidth);
-    put_project_fields(edited);
-    const dbase::WriteResult written =
-        store_.project_table()->write_row(edited.record_number, dbase::WriteMode::overwrite);
-    if (written.status != Status::ok) store_.stop(written.status, DatabaseContext::project_update);
-    projects.current = edited;
-    projects.selected = edited.name;
-    store_.forget_missing_project();
-    store_.go_to_project(edited.name);
-    return;
-  }
-  if (ended_by != ProjectFormResult::remove) return;
+  if (ended_by == ProjectFormResult::ok) store_updated(edited);
+  if (ended_by == ProjectFormResult::remove) delete_project();
+}
 
+void ProjectStore::report_project_deleted() {
+  store_.messages().show_message(warning_title(), shell::shared_database_text::kProjectDeleted);
+  store_.open_and_position();
+}
+
+void ProjectStore::store_updated(ProjectRecord& edited) {
+  ProjectState& projects = store_.projects();
+  dbase::Table& table = *store_.project_table();
+  edited.name = pad_to_width(edited.name, kProjectNameWidth);
+  for (;;) {
+    LockedRow row(table, edited.record_number);
+    if (row.failed()) store_.stop(row.status(), DatabaseContext::project_update);
+    if (row.deleted()) {
+      row.release();
+      report_project_deleted();
+      return;
+    }
+    if (row.bytes() != chosen_row_) {
+      std::string seen(row.bytes());
+      row.release();
+      char first_line[96];
+      const std::string& shown = projects.current.name;
+      std::snprintf(first_line, sizeof first_line, shell::shared_database_text::kProjectChanged,
+                    shown.substr(0, shown.find(' ')).c_str());
+      if (!store_.ask_overwrite(first_line)) {
+        // The other station's project, as it stands now.
+        if (table.read_row(edited.record_number) == Status::ok) {
+          chosen_row_.assign(table.read_row_bytes());
+          table.get_field(db::project_field::name, projects.current.name);
+          load_project_fields(projects.current);
+        }
+        return;
+      }
+      chosen_row_ = std::move(seen);
+      continue;
+    }
+    put_project_fields(edited);
+    const dbase::WriteResult written = table.write_row(edited.record_number, dbase::WriteMode::overwrite);
+    if (written.status != Status::ok) store_.stop(written.status, DatabaseContext::project_update);
+    if (row.read_again() == Status::ok) chosen_row_.assign(row.bytes());
+    break;
+  }
+  projects.current = edited;
+  projects.selected = edited.name;
+  store_.forget_missing_project();
+  store_.go_to_project(edited.name);
+}
+
+void ProjectStore::delete_project() {
   // The drawings name the project as its row does; a name typed into the
   // form before Delete must not let a project with drawings go.
-  const std::int32_t row = projects.current.record_number;
+  ProjectState& projects = store_.projects();
+  const std::int32_t row_number = projects.current.record_number;
   const std::string name = pad_to_width(projects.current.name, kProjectNameWidth);
   store_.go_to_project(name);
   if (same_project_name(store_.current_record().project, name)) {
@@ -223,7 +266,14 @@ void ProjectStore::project_update() {
                                    "Project not deleted");
     return;
   }
-  const Status marked = store_.project_table()->mark_deleted(row);
+  LockedRow row(*store_.project_table(), row_number);
+  if (row.deleted()) {
+    row.release();
+    report_project_deleted();
+    return;
+  }
+  const Status marked = row.failed() ? row.status() : store_.project_table()->mark_deleted(row_number);
+  row.release();
   if (dbase::is_failure(marked)) {
     report_failure("Project delete failed\nStatus = %d", marked);
     return;

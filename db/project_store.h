@@ -75,10 +75,19 @@ class ProjectStore {
   void load_project_fields(ProjectRecord& project);
   // An "Error:" box with the status, after which the program goes on.
   void report_failure(const char* format, dbase::Status status);
+  // The form's OK in "Project Update": the row rewritten as it stands now
+  // (see RecordStore::update_current_record for drawings).
+  void store_updated(ProjectRecord& edited);
+  // The form's Delete.
+  void delete_project();
+  void report_project_deleted();
 
   RecordStore& store_;
   tk::Toolkit& toolkit_;
   std::size_t list_memory_bytes_ = std::numeric_limits<std::size_t>::max();
+  // The project row as read when it was chosen in the list, which the form
+  // is filled from.
+  std::string chosen_row_;
 };
 
 }  // namespace tessary::db

@@ -40,6 +40,10 @@ bool RecordEditDialog::choose_project() {
 }
 
 void RecordEditDialog::edit_record(RecordFormMode mode) {
+  if (store_.refuse_change()) return;
+  // The form is filled from the row as it stands now; a record another
+  // station deleted is not offered for editing.
+  if (mode == RecordFormMode::modify && !store_.reload_current_record()) return;
   const FieldLabels labels = FieldLabels::from_settings(store_.settings());
   std::unique_ptr<tk::Form> form = make_record_form(mode, labels);
 

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "db/elapsed_time.h"
 #include "db/layouts/table_layouts.h"
+#include "db/locked_row.h"
+#include "db/table_layout_check.h"
 #include "platform/dos_path.h"
 #include "shell/message_texts.h"
 
@@ -21,6 +24,16 @@ constexpr char kEmptyDatabaseAbort[] = "Empty database.  Use DA-RUVE to create r
 bool positioned(Status status) { return status == Status::ok || status == Status::boundary; }
 
 std::string_view title(shell::MessageText which) { return shell::message_lookup(which); }
+
+// A walk over the index that steps past rows deleted meanwhile gives up after
+// this many steps (the index's own step limit ends a damaged walk first).
+constexpr int kLiveSearchLimit = 1 << 24;
+
+std::string formatted(const char* format, std::string_view name) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, std::string(name).c_str());
+  return text;
+}
 }  // namespace
 
 RecordStore::RecordStore(const shell::Settings& settings, const platform::DosPaths& paths,
@@ -76,17 +89,65 @@ void RecordStore::open_tables() {
   if (projects.status != Status::ok) stop(projects.status, DatabaseContext::project_database_open);
   project_table_ = std::move(projects.table);
 
+  check_layouts();
+
   const Status first = drawing_index_->first_entry();
   if (record_count_ == 0 || !positioned(first)) {
     messages_.show_message(title(shell::MessageText::error_title), kEmptyDatabaseText);
     abort_.abort_program(0, kEmptyDatabaseAbort);
   }
   missing_project_.clear();
+
+  // A share this station may only read: said once, here; browsing and
+  // searching go on, and every change is refused before its form opens.
+  read_only_ = !(drawing_table_->writable() && drawing_index_->writable() &&
+                 project_table_->writable());
+  if (read_only_) {
+    messages_.show_message(title(shell::MessageText::warning_title),
+                           shell::shared_database_text::kReadOnlyNotice);
+  }
   open_ = true;
 }
 
+void RecordStore::refuse_layout(const std::filesystem::path& file, const std::string& difference) {
+  char text[400];
+  std::snprintf(text, sizeof text, shell::shared_database_text::kLayoutRefused,
+                file.filename().string().c_str(), difference.c_str());
+  messages_.show_message(title(shell::MessageText::error_title), text);
+  abort_.abort_program(0, shell::shared_database_text::kLayoutAbort);
+  std::abort();  // the program abort never returns
+}
+
+void RecordStore::check_layouts() {
+  const std::string drawings = layout_difference(drawing_table_->fields(), drawing_table_layout());
+  if (!drawings.empty()) refuse_layout(drawing_table_->path(), drawings);
+  const std::string index = drawing_index_difference(*drawing_index_, drawing_table_->fields());
+  if (!index.empty()) refuse_layout(drawing_index_->path(), index);
+  const std::string projects = layout_difference(project_table_->fields(), project_table_layout());
+  if (!projects.empty()) refuse_layout(project_table_->path(), projects);
+}
+
+bool RecordStore::refuse_change() {
+  if (!read_only_) return false;
+  messages_.show_message(title(shell::MessageText::warning_title),
+                         shell::shared_database_text::kReadOnlyRefusal);
+  return true;
+}
+
+bool RecordStore::ask_overwrite(const std::string& first_line) {
+  if (alert_ == nullptr) return false;
+  return alert_->ask(first_line, shell::shared_database_text::kOverwriteQuestion) ==
+         shell::AlertAnswer::yes;
+}
+
+void RecordStore::report_deleted_elsewhere() {
+  messages_.show_message(title(shell::MessageText::warning_title),
+                         shell::shared_database_text::kDrawingDeleted);
+}
+
 int RecordStore::open_and_position() {
-  if (!open_) open_tables();
+  const bool opening = !open_;
+  if (opening) open_tables();
 
   std::int32_t start = start_source_ != nullptr ? start_source_->start_record() : -1;
   // A check-out file naming a row this table does not hold (a database made
@@ -95,19 +156,39 @@ int RecordStore::open_and_position() {
   const dbase::CountResult rows = drawing_table_->record_count();
   if (rows.status == Status::ok && start > rows.count) start = -1;
 
-  if (start <= 0) {
-    const Status first = drawing_index_->first_entry();
-    if (!positioned(first)) stop(first, DatabaseContext::first_index_location);
-    start = drawing_index_->record_number();
-  }
-  if (read_record(start) == -1) read_first_in_index_order(DatabaseContext::first_index_location);
+  if (start > 0 && read_record(start) == 0) return 0;
+  read_first_in_index_order(DatabaseContext::first_index_location, opening);
   return 0;
 }
 
-void RecordStore::read_first_in_index_order(DatabaseContext context) {
+void RecordStore::read_first_in_index_order(DatabaseContext context, bool opening) {
   const Status first = drawing_index_->first_entry();
-  if (!positioned(first)) stop(first, context);
-  read_record(drawing_index_->record_number());
+  if (positioned(first) && read_live_at_position(context)) return;
+  // Another station deleted every record since the index was looked at.
+  if (opening) {
+    messages_.show_message(title(shell::MessageText::error_title), kEmptyDatabaseText);
+    abort_.abort_program(0, kEmptyDatabaseAbort);
+  }
+  stop(positioned(first) ? Status::index_empty : first, context);
+}
+
+bool RecordStore::read_live_at_position(DatabaseContext context) {
+  // The entry may name a row another station deleted (or is deleting) since
+  // the index was read: step on to the next live record, and turn back at
+  // the end of the index.
+  bool forward = true;
+  int boundaries = 0;
+  for (int guard = 0; guard < kLiveSearchLimit; ++guard) {
+    const std::int32_t record_number = drawing_index_->record_number();
+    if (record_number > 0 && load_record(record_number) == RowRead::loaded) return true;
+    const Status moved = forward ? drawing_index_->next_entry() : drawing_index_->previous_entry();
+    if (moved == Status::index_empty) return false;
+    if (!positioned(moved)) stop(moved, context);
+    if (moved != Status::boundary) continue;
+    if (++boundaries == 1) forward = !forward;
+    if (boundaries > 2) return false;
+  }
+  return false;
 }
 
 void RecordStore::close() {
@@ -121,13 +202,10 @@ void RecordStore::close() {
 }
 
 int RecordStore::read_record(std::int32_t record_number) {
-  const Status read = drawing_table_->read_row(record_number);
-  if (read == Status::deleted) return -1;
-  if (read != Status::ok) stop(read, DatabaseContext::record_read);
+  return load_record(record_number) == RowRead::loaded ? 0 : -1;
+}
 
-  // The row is read into the spare record, whose texts keep their storage
-  // from earlier reads, and then swapped in.
-  DrawingRecord& record = spare_record_;
+void RecordStore::parse_row(DrawingRecord& record) {
   auto text = [&](int field, std::string& into, DatabaseContext context) {
     const Status status = drawing_table_->get_field(field, into);
     if (status != Status::ok) stop(status, context);
@@ -151,27 +229,66 @@ int RecordStore::read_record(std::int32_t record_number) {
   }
   text(db::drawing_field::notes, record.notes, DatabaseContext::record_read);
   text(db::drawing_field::path, record.path, DatabaseContext::record_read);
-  std::swap(current_, record);
+}
 
-  look_up_project(current_.project);
+RecordStore::RowRead RecordStore::load_record(std::int32_t record_number) {
+  const Status read = drawing_table_->read_row(record_number);
+  if (read == Status::deleted) return RowRead::deleted;
+  if (read != Status::ok) stop(read, DatabaseContext::record_read);
 
-  current_.record_number = record_number;
-  key_text_ = record_key(current_);
+  // The row is read into the spare record, whose texts keep their storage
+  // from earlier reads, and swapped in once its index entry is found.
+  parse_row(spare_record_);
+  const std::string row(drawing_table_->read_row_bytes());
+  std::string key = record_key(spare_record_);
   // A step has already put the index position on this record's entry; the
   // exact find is needed only when the record was reached some other way.
   const bool positioned_here = drawing_index_->record_number() == record_number &&
-                               drawing_index_->key() == key_text_;
+                               drawing_index_->key() == key;
   if (!positioned_here) {
-    const Status found = drawing_index_->find_key(key_text_, record_number, dbase::FindMode::exact);
-    if (found != Status::ok) stop(found, DatabaseContext::index_reset);
+    const Status found = drawing_index_->find_key(key, record_number, dbase::FindMode::exact);
+    if (found != Status::ok) {
+      if (dbase::is_failure(found)) stop(found, DatabaseContext::index_reset);
+      // The entry went between the row read and the find: another station
+      // deleted the record just now (it marks the row, then removes the
+      // entry). The row, read again, says so; a live row without an entry
+      // is damage.
+      drawing_table_->record_count();
+      if (drawing_table_->read_row(record_number) == Status::deleted) return RowRead::deleted;
+      stop(found, DatabaseContext::index_reset);
+    }
   }
+  std::swap(current_, spare_record_);
+  current_row_ = row;
+  look_up_project(current_.project);
+  current_.record_number = record_number;
+  key_text_ = std::move(key);
   current_record_number_ = record_number;
-  return 0;
+  return RowRead::loaded;
+}
+
+bool RecordStore::reload_current_record() {
+  // The header read drops rows cached from before another station's change.
+  drawing_table_->record_count();
+  const std::int32_t record_number = current_record_number_;
+  if (read_record(record_number) == 0) return true;
+  report_deleted_elsewhere();
+  move_on_after_delete(record_key(current_));
+  return false;
+}
+
+void RecordStore::show_row_again(std::int32_t record_number) {
+  drawing_table_->record_count();
+  if (read_record(record_number) == 0) return;
+  report_deleted_elsewhere();
+  move_on_after_delete(record_key(current_));
 }
 
 int RecordStore::step(bool forward, DatabaseContext context, bool report_boundary) {
   const Status moved = forward ? drawing_index_->next_entry() : drawing_index_->previous_entry();
   if (!positioned(moved)) stop(moved, context);
+  // An entry whose row is marked deleted leaves the record before current,
+  // as read record does (the searches count on it).
   read_record(drawing_index_->record_number());
   return report_boundary && moved == Status::boundary ? -1 : 0;
 }
@@ -185,7 +302,9 @@ int RecordStore::previous_record() {
 }
 
 int RecordStore::scan_first() {
-  read_first_in_index_order(DatabaseContext::scan_first_location);
+  const Status first = drawing_index_->first_entry();
+  if (!positioned(first)) stop(first, DatabaseContext::scan_first_location);
+  read_record(drawing_index_->record_number());
   return 0;
 }
 
@@ -232,16 +351,70 @@ void RecordStore::store_fields() {
 }
 
 int RecordStore::update_current_record() {
+  if (refuse_change()) return static_cast<int>(StoreOutcome::refused);
+  const std::int32_t record_number = current_record_number_;
+  for (;;) {
+    LockedRow row(*drawing_table_, record_number);
+    if (row.failed()) fail_with_box("Record update failed\nStatus = %d", row.status(), "HMMM");
+    if (row.deleted()) {
+      row.release();
+      report_deleted_elsewhere();
+      move_on_after_delete(record_key(current_));
+      return static_cast<int>(StoreOutcome::deleted_elsewhere);
+    }
+    if (row.bytes() != current_row_) {
+      // Asked without the lock: the user may take a while to answer.
+      std::string seen(row.bytes());
+      row.release();
+      if (!ask_overwrite(formatted(shell::shared_database_text::kDrawingChanged,
+                                   current_.drawing_name.substr(0, current_.drawing_name.find(' '))))) {
+        show_row_again(record_number);
+        return static_cast<int>(StoreOutcome::kept_other);
+      }
+      current_row_ = std::move(seen);  // overwrite what was seen, if it still stands
+      continue;
+    }
+    store_fields();
+    const dbase::WriteResult written = drawing_table_->write_row(record_number, dbase::WriteMode::overwrite);
+    if (written.status != Status::ok) {
+      fail_with_box("Record update failed\nStatus = %d", written.status, "HMMM");
+    }
+    if (row.read_again() == Status::ok) current_row_.assign(row.bytes());
+    return static_cast<int>(StoreOutcome::stored);
+  }
+}
+
+StoreOutcome RecordStore::store_check_in(const ElapsedTime& elapsed, const std::string* notes,
+                                         bool& hours_held) {
+  hours_held = false;
+  if (refuse_change()) return StoreOutcome::refused;
+  const std::int32_t record_number = current_record_number_;
+  LockedRow row(*drawing_table_, record_number);
+  if (row.failed()) fail_with_box("Record update failed\nStatus = %d", row.status(), "HMMM");
+  if (row.deleted()) {
+    row.release();
+    report_deleted_elsewhere();
+    return StoreOutcome::deleted_elsewhere;
+  }
+  // The time goes onto the row as it stands now, so that another station's
+  // edit made while the note dialog was open is kept.
+  parse_row(current_);
+  current_.record_number = record_number;
+  hours_held = add_elapsed(current_, elapsed);
+  if (notes != nullptr) current_.notes = *notes;
   store_fields();
-  const dbase::WriteResult written =
-      drawing_table_->write_row(current_record_number_, dbase::WriteMode::overwrite);
+  const dbase::WriteResult written = drawing_table_->write_row(record_number, dbase::WriteMode::overwrite);
   if (written.status != Status::ok) {
     fail_with_box("Record update failed\nStatus = %d", written.status, "HMMM");
   }
-  return 0;
+  if (row.read_again() == Status::ok) current_row_.assign(row.bytes());
+  row.release();
+  look_up_project(current_.project);
+  return StoreOutcome::stored;
 }
 
 int RecordStore::insert_current_record() {
+  if (refuse_change()) return static_cast<int>(StoreOutcome::refused);
   store_fields();
   const dbase::WriteResult written = drawing_table_->write_row(0, dbase::WriteMode::append);
   if (written.status != Status::ok) {
@@ -255,11 +428,13 @@ int RecordStore::insert_current_record() {
   if (found != Status::ok) stop(found, DatabaseContext::insert_index_reset);
   current_record_number_ = record_number;
   current_.record_number = record_number;
+  if (drawing_table_->read_row(record_number) == Status::ok) current_row_.assign(drawing_table_->read_row_bytes());
   ++record_count_;
   return 0;
 }
 
 int RecordStore::delete_current_record() {
+  if (refuse_change()) return 0;
   const Status marked = drawing_table_->mark_deleted(current_record_number_);
   const std::string key = record_key(current_);
   if (marked == Status::invalid_position) {
@@ -269,9 +444,19 @@ int RecordStore::delete_current_record() {
     fail_with_box("Record delete failed\nStatus = %d", marked, "Database failure");
   } else {
     const Status removed = drawing_index_->remove_key(key, current_record_number_);
-    if (removed != Status::ok) stop(removed, DatabaseContext::key_deletion);
+    if (removed == Status::entry_missing) {
+      // Another station deleted the same record a moment before.
+      library_->reset_status();
+    } else if (removed != Status::ok) {
+      stop(removed, DatabaseContext::key_deletion);
+    }
   }
+  move_on_after_delete(key);
+  --record_count_;
+  return 0;
+}
 
+void RecordStore::move_on_after_delete(const std::string& key) {
   key_text_ = key;
   const Status found = drawing_index_->find_key(key, 0, dbase::FindMode::prefix);
   if (found == Status::ok || found == Status::not_found) {
@@ -279,8 +464,6 @@ int RecordStore::delete_current_record() {
   } else {
     open_and_position();
   }
-  --record_count_;
-  return 0;
 }
 
 std::string RecordStore::information_text() const {

@@ -21,10 +21,23 @@
 #include "db/table_library/ndx_index.h"
 #include "db/table_library/table_library.h"
 #include "platform/dos_path.h"
+#include "shell/alert_box.h"
 #include "shell/program_abort.h"
 #include "shell/settings.h"
 
 namespace tessary::db {
+
+struct ElapsedTime;
+
+// What an update of a shared row came to.
+enum class StoreOutcome : int {
+  stored = 0,
+  deleted_elsewhere = 1,  // another station deleted the row: nothing stored,
+                          // the store moved on as after a delete
+  kept_other = 2,         // the row changed at another station and the user
+                          // kept that change: nothing stored, it is shown
+  refused = 3,            // the database can only be read here
+};
 
 // Asked at open and position which record to start at: the check-in of a
 // pending check-out. A value of 0 or less means none.
@@ -46,6 +59,9 @@ class RecordStore {
 
   // The check-in that open and position asks (none by default).
   void set_start_record_source(StartRecordSource* source) { start_source_ = source; }
+  // The Alert box that asks whether to overwrite another station's change
+  // (without one, the other station's change is kept).
+  void set_alert(shell::AlertBox* alert) { alert_ = alert; }
 
   // Opens the tables when not yet open (an empty database ends the program),
   // then positions on the checked-out drawing or the first record. 0.
@@ -74,14 +90,39 @@ class RecordStore {
   // blank-padded), or on the record after its place when it has none.
   void go_to_project(std::string_view name);
 
-  // Stores the current record into its row (the index is not touched). 0.
+  // Stores the current record into its row (the index is not touched). The
+  // row is read again under its lock first: a row another station deleted
+  // is never written (a warning, then the store moves on as after a
+  // delete); a row that differs from the one the current record was read
+  // from is overwritten only when the user says so. 0 when stored.
   int update_current_record();
+  // The check-in's store: adds `elapsed` to the total time of the row as it
+  // stands now, with `notes` as its notes when given, and makes that the
+  // current record. `hours_held` tells whether the hours stopped at 32767.
+  // deleted_elsewhere (warned, nothing moved) when the row is gone.
+  StoreOutcome store_check_in(const ElapsedTime& elapsed, const std::string* notes, bool& hours_held);
   // Appends the current record as a new row with its index entry and makes
   // it current. 0.
   int insert_current_record();
   // Marks the current row deleted, removes its index entry and moves to the
   // record that followed it. 0.
   int delete_current_record();
+
+  // Reads the current record again from its row, as the edit form is filled
+  // from it. false (warned, moved on as after a delete) when another station
+  // deleted it meanwhile.
+  bool reload_current_record();
+
+  // Whether this station can only read the tables (found at open). While
+  // true every change is refused.
+  bool read_only() const { return read_only_; }
+  // The refusal of a change on a read-only database: true (and the message
+  // shown) when the database can only be read here.
+  bool refuse_change();
+
+  // The Alert question about a row changed at another station; `first_line`
+  // names it. true to overwrite.
+  bool ask_overwrite(const std::string& first_line);
 
   // The "Information:" box with the database name, count, key and record.
   void information();
@@ -123,12 +164,22 @@ class RecordStore {
   [[noreturn]] void stop(int status, DatabaseContext context);
 
  private:
+  enum class RowRead { loaded, deleted };
+
   void open_tables();
+  void check_layouts();
+  [[noreturn]] void refuse_layout(const std::filesystem::path& file, const std::string& difference);
   std::filesystem::path existing_file(std::string_view extension) const;
   void store_fields();
   void store_text(int field, const std::string& text, DatabaseContext context);
-  void read_first_in_index_order(DatabaseContext context);
+  RowRead load_record(std::int32_t record_number);
+  void parse_row(DrawingRecord& record);
+  bool read_live_at_position(DatabaseContext context);
+  void read_first_in_index_order(DatabaseContext context, bool opening);
   int step(bool forward, DatabaseContext context, bool report_boundary);
+  void move_on_after_delete(const std::string& key);
+  void report_deleted_elsewhere();
+  void show_row_again(std::int32_t record_number);
   [[noreturn]] void fail_with_box(const char* format, dbase::Status status, std::string_view abort_text);
 
   const shell::Settings& settings_;
@@ -137,15 +188,20 @@ class RecordStore {
   StoreMessages& messages_;
   shell::ProgramAbort& abort_;
   StartRecordSource* start_source_ = nullptr;
+  shell::AlertBox* alert_ = nullptr;
 
   std::unique_ptr<dbase::TableLibrary> library_;
   std::unique_ptr<dbase::Table> drawing_table_;
   std::unique_ptr<dbase::Index> drawing_index_;
   std::unique_ptr<dbase::Table> project_table_;
   bool open_ = false;
+  bool read_only_ = false;
 
   DrawingRecord current_;
   DrawingRecord spare_record_;
+  // The row the current record was read from, as stored: an update that
+  // finds another row on disk knows another station changed it.
+  std::string current_row_;
   std::int32_t current_record_number_ = 0;
   std::string key_text_;
   std::int32_t record_count_ = 0;

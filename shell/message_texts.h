@@ -26,4 +26,32 @@ inline constexpr int kMessageTextCount = 11;
 std::string_view message_lookup(int index);
 std::string_view message_lookup(MessageText entry);
 
+// Texts of our own, for what a station sees when other stations share its
+// drawing database. The %s texts are formats (a drawing or project name).
+namespace shared_database_text {
+inline constexpr char kDrawingDeleted[] =
+    "This drawing was deleted at another station.\nThe record was not changed.";
+inline constexpr char kProjectDeleted[] =
+    "This project was deleted at another station.\nThe project was not changed.";
+// The Alert box's two lines when the row changed since the form was filled.
+inline constexpr char kDrawingChanged[] = "Drawing %s was changed at another station.";
+inline constexpr char kProjectChanged[] = "Project %s was changed at another station.";
+inline constexpr char kOverwriteQuestion[] = "Overwrite the other station's change ?";
+inline constexpr char kReadOnlyNotice[] =
+    "The drawing database can only be read at this station.\n"
+    "Browsing and searching work; changes are refused.";
+inline constexpr char kReadOnlyRefusal[] =
+    "The drawing database can only be read at this station.\n"
+    "Records and projects cannot be changed.";
+inline constexpr char kReadOnlyCheckIn[] =
+    "The drawing database can only be read at this station.\n"
+    "Drawing %s cannot be checked in.";
+inline constexpr char kHoursHeld[] =
+    "Drawing %s has reached 32767 hours, the most a record holds.\n"
+    "The time log holds the full time of this check-in.";
+// "%s cannot be used:\n%s." with the file and what differs from its layout.
+inline constexpr char kLayoutRefused[] = "%s cannot be used:\n%s.";
+inline constexpr char kLayoutAbort[] = "Table layout.  Use DA-RUVE to check the database.";
+}  // namespace shared_database_text
+
 }  // namespace tessary::shell

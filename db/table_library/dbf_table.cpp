@@ -46,6 +46,7 @@ class Table::Impl final : public OpenFile {
       if (!write_at(file_.get(), date, sizeof date, header_date_offset)) result = Status::write_failed;
       last_update_ = today;
     }
+    release_row_lock();
     release_file_lock();
     file_.close();
     state_->unregister_file(this);
@@ -98,13 +99,17 @@ class Table::Impl final : public OpenFile {
   Status fill_block(std::int32_t first, std::int32_t rows) {
     std::size_t length = static_cast<std::size_t>(rows) * static_cast<std::size_t>(shape_.record_length);
     if (block_.size() < length) block_.resize(length);
-    bool locked = holding_lock_;
+    // The held row lock already keeps writers out (a shared lock taken on the
+    // same range would replace it).
+    bool locked = holding_lock_ || (rows == 1 && first == held_row_);
     for (int attempt = 0; !locked && attempt < shared_lock_attempts; ++attempt) {
       locked = lock_range(file_.get(), records_range(first, first + rows - 1), LockKind::shared, LockWait::try_once);
       if (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     bool read = read_at(file_.get(), block_.data(), length, row_offset(first));
-    if (locked && !holding_lock_) unlock_range(file_.get(), records_range(first, first + rows - 1));
+    if (locked && !holding_lock_ && first != held_row_) {
+      unlock_range(file_.get(), records_range(first, first + rows - 1));
+    }
     if (!read) {
       block_rows_ = 0;
       return Status::read_failed;
@@ -116,6 +121,7 @@ class Table::Impl final : public OpenFile {
 
   Status read_row(std::int32_t record_number) {
     if (!file_.valid()) return Status::not_open;
+    if (held_row_ != 0) block_rows_ = 0;  // under a row lock, the file itself
     bool in_block = record_number >= block_first_ && record_number < block_first_ + block_rows_;
     if (!(in_block && cache_trusted())) {
       if (Status status = refresh_header(); status != Status::ok) return status;
@@ -125,7 +131,7 @@ class Table::Impl final : public OpenFile {
     if (!in_block) {
       // Row order reads (scans) get a whole block; others one row.
       std::int32_t rows = 1;
-      if (record_number == read_record_ + 1) {
+      if (record_number == read_record_ + 1 && held_row_ == 0) {
         auto per_block = static_cast<std::int32_t>(
             std::max<std::size_t>(1, row_block_bytes / static_cast<std::size_t>(shape_.record_length)));
         rows = std::min(per_block, count_ - record_number + 1);
@@ -198,8 +204,9 @@ class Table::Impl final : public OpenFile {
       held_count_fresh_ = holding_lock_;
       return {Status::ok, added};
     }
-    ScopedLock lock(holding_lock_ ? -1 : file_.get(), record_range(record_number), LockKind::exclusive);
-    if (!holding_lock_ && !lock.held()) return {Status::lock_failed, 0};
+    const bool skip_lock = holding_lock_ || record_number == held_row_;
+    ScopedLock lock(skip_lock ? -1 : file_.get(), record_range(record_number), LockKind::exclusive);
+    if (!skip_lock && !lock.held()) return {Status::lock_failed, 0};
     if (Status status = refresh_header(HeaderUse::writing); status != Status::ok) return {status, 0};
     if (record_number < 1 || record_number > count_) return {Status::bad_record_number, 0};
     if (!write_at(file_.get(), write_buffer_.data(), write_buffer_.size(), row_offset(record_number))) {
@@ -213,8 +220,9 @@ class Table::Impl final : public OpenFile {
   Status set_flag(std::int32_t record_number, char flag) {
     if (!file_.valid()) return Status::not_open;
     if (!file_.writable()) return Status::write_failed;
-    ScopedLock lock(holding_lock_ ? -1 : file_.get(), record_range(record_number), LockKind::exclusive);
-    if (!holding_lock_ && !lock.held()) return Status::lock_failed;
+    const bool skip_lock = holding_lock_ || record_number == held_row_;
+    ScopedLock lock(skip_lock ? -1 : file_.get(), record_range(record_number), LockKind::exclusive);
+    if (!skip_lock && !lock.held()) return Status::lock_failed;
     if (Status status = refresh_header(HeaderUse::writing); status != Status::ok) return status;
     if (record_number < 1 || record_number > count_) return Status::invalid_position;
     if (!write_at(file_.get(), &flag, 1, row_offset(record_number))) return Status::write_failed;
@@ -239,6 +247,24 @@ class Table::Impl final : public OpenFile {
     held_count_fresh_ = false;
   }
 
+  Status hold_row_lock(std::int32_t record_number) {
+    if (!file_.valid()) return Status::not_open;
+    if (held_row_ == record_number) return Status::ok;
+    if (held_row_ != 0 || holding_lock_) return Status::lock_failed;
+    if (record_number < 1) return Status::bad_record_number;
+    if (!lock_range(file_.get(), record_range(record_number), LockKind::exclusive, LockWait::wait)) {
+      return Status::lock_failed;
+    }
+    held_row_ = record_number;
+    block_rows_ = 0;
+    return Status::ok;
+  }
+
+  void release_row_lock() {
+    if (held_row_ != 0 && file_.valid()) unlock_range(file_.get(), record_range(held_row_));
+    held_row_ = 0;
+  }
+
   std::shared_ptr<LibraryState> state_;
   std::filesystem::path path_;
   FileDescriptor file_;
@@ -248,6 +274,7 @@ class Table::Impl final : public OpenFile {
   bool changed_ = false;
   bool holding_lock_ = false;
   bool held_count_fresh_ = false;  // count read since the held lock was taken
+  std::int32_t held_row_ = 0;      // the row whose lock is held, or 0
 
   std::vector<char> read_buffer_;
   std::int32_t read_record_ = 0;
@@ -394,6 +421,16 @@ Status Table::hold_file_lock() {
 }
 
 void Table::release_file_lock() { impl_->release_file_lock(); }
+
+Status Table::hold_row_lock(std::int32_t record_number) {
+  LibraryState& state = *impl_->state_;
+  if (state.failed()) return state.status;
+  return state.record(impl_->hold_row_lock(record_number));
+}
+
+void Table::release_row_lock() { impl_->release_row_lock(); }
+
+bool Table::writable() const { return impl_->file_.valid() && impl_->file_.writable(); }
 
 Status Table::close() {
   LibraryState& state = *impl_->state_;

@@ -99,6 +99,17 @@ class Table {
   Status hold_file_lock();
   void release_file_lock();
 
+  // Holds the lock of one row across a read and a write, so that a change
+  // is made to the row as it stands on disk (a row another station deleted
+  // or changed meanwhile is seen). While it is held, read_row of that row
+  // reads the file, and write_row and mark_deleted of it skip their own
+  // lock. One row at a time; released by release_row_lock or close.
+  Status hold_row_lock(std::int32_t record_number);
+  void release_row_lock();
+
+  // Whether the file was opened for writing (false on a read-only share).
+  bool writable() const;
+
   // Closes the file; a table changed through this handle gets today's date
   // as its last-update date first. Later calls answer not_open.
   Status close();

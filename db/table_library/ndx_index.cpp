@@ -139,6 +139,8 @@ Status Index::remove_all_entries() {
   return guarded(*impl_->state_, impl_->file_.valid(), [&] { return impl_->run_write([&] { return impl_->clear(); }); });
 }
 
+bool Index::writable() const { return impl_->file_.valid() && impl_->file_.writable(); }
+
 Status Index::hold_file_lock() {
   return guarded(*impl_->state_, impl_->file_.valid(), [&] { return impl_->hold_file_lock(); });
 }

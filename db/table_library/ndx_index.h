@@ -88,6 +88,8 @@ class Index {
 
   Status close();
   bool is_open() const;
+  // Whether the file was opened for writing (false on a read-only share).
+  bool writable() const;
 
   // Made by TableLibrary; Impl is private to the library.
   class Impl;
