@@ -11,6 +11,8 @@ namespace tessary::db {
 namespace {
 constexpr std::size_t kNoteLineWidth = 50;
 constexpr std::size_t kNotePromptLength = 31;
+
+std::string name_without_blanks(const std::string& name) { return name.substr(0, name.find(' ')); }
 }  // namespace
 
 CheckIn::CheckIn(RecordStore& store, shell::AlertBox& alert, CheckInNoteDialog& note_dialog,
@@ -82,7 +84,7 @@ std::int32_t CheckIn::check_in(bool ask) {
     // The check-out stays pending until a station that can write checks it in.
     char text[200];
     std::snprintf(text, sizeof text, shell::shared_database_text::kReadOnlyCheckIn,
-                  entry->drawing_name.c_str());
+                  name_without_blanks(entry->drawing_name).c_str());
     store_.messages().show_message(shell::message_lookup(shell::MessageText::warning_title), text);
     return record_number;
   }
@@ -126,7 +128,7 @@ std::int32_t CheckIn::check_in(bool ask) {
   if (hours_held) {
     char text[200];
     std::snprintf(text, sizeof text, shell::shared_database_text::kHoursHeld,
-                  entry->drawing_name.c_str());
+                  name_without_blanks(entry->drawing_name).c_str());
     store_.messages().show_message(shell::message_lookup(shell::MessageText::warning_title), text);
   }
   append_time_log(*entry, now, elapsed);

@@ -110,6 +110,11 @@ bool Scenario::exists(const std::string& relative) const {
 
 ScenarioResult Scenario::run(std::string_view script, const std::vector<std::string>& arguments,
                              int time_limit_s) const {
+  return start(script, arguments, time_limit_s).wait();
+}
+
+RunningScenario Scenario::start(std::string_view script, const std::vector<std::string>& arguments,
+                                int time_limit_s) const {
   const auto script_path = directory_ / "scenario.script";
   const auto transcript_path = directory_ / "scenario.transcript";
   const auto stdout_path = directory_ / "scenario.stdout";
@@ -117,7 +122,8 @@ ScenarioResult Scenario::run(std::string_view script, const std::vector<std::str
   write_file("scenario.script", script);
   std::filesystem::remove(transcript_path);
 
-  std::vector<std::string> words{program().string()};
+  std::vector<std::string> words = prefix_;
+  words.push_back(program().string());
   words.insert(words.end(), arguments.begin(), arguments.end());
   words.push_back("-headless");
   words.push_back("-script=" + script_path.string());
@@ -138,12 +144,40 @@ ScenarioResult Scenario::run(std::string_view script, const std::vector<std::str
     if (!freopen(stdout_path.c_str(), "w", stdout) || !freopen(stderr_path.c_str(), "w", stderr)) {
       _exit(126);
     }
-    execve(argv[0], argv.data(), envp.data());
+    if (prefix_.empty()) {
+      execve(argv[0], argv.data(), envp.data());
+    } else {
+      environ = envp.data();
+      execvp(argv[0], argv.data());
+    }
     _exit(127);
   }
+  return RunningScenario(child, directory_, time_limit_s);
+}
+
+RunningScenario::RunningScenario(RunningScenario&& other) noexcept
+    : pid_(other.pid_), directory_(std::move(other.directory_)), time_limit_s_(other.time_limit_s_) {
+  other.pid_ = -1;
+}
+
+RunningScenario::~RunningScenario() {
+  if (pid_ > 0) kill_now();
+}
+
+void RunningScenario::kill_now() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+ScenarioResult RunningScenario::wait() {
   ScenarioResult result;
-  if (child < 0) return result;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(time_limit_s);
+  if (pid_ <= 0) return result;
+  const pid_t child = pid_;
+  pid_ = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(time_limit_s_);
   int status = 0;
   while (true) {
     const pid_t done = waitpid(child, &status, WNOHANG);
@@ -157,9 +191,9 @@ ScenarioResult Scenario::run(std::string_view script, const std::vector<std::str
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  result.stdout_text = slurp(stdout_path);
-  result.stderr_text = slurp(stderr_path);
-  result.transcript = lines_of(slurp(transcript_path));
+  result.stdout_text = slurp(directory_ / "scenario.stdout");
+  result.stderr_text = slurp(directory_ / "scenario.stderr");
+  result.transcript = lines_of(slurp(directory_ / "scenario.transcript"));
   return result;
 }
 

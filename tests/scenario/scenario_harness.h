@@ -43,6 +43,31 @@ struct ScenarioResult {
   std::string output() const;
 };
 
+// A run started with Scenario::start and not yet waited for: another
+// station working beside the test.
+class RunningScenario {
+ public:
+  RunningScenario(const RunningScenario&) = delete;
+  RunningScenario& operator=(const RunningScenario&) = delete;
+  RunningScenario(RunningScenario&& other) noexcept;
+  ~RunningScenario();  // kills a run nobody waited for
+
+  int pid() const { return pid_; }
+  // Waits for the end (killing the run after the time limit) and reads
+  // back what it did.
+  ScenarioResult wait();
+  // kill -9, as a station that loses its power.
+  void kill_now();
+
+ private:
+  friend class Scenario;
+  RunningScenario(int pid, std::filesystem::path directory, int time_limit_s)
+      : pid_(pid), directory_(std::move(directory)), time_limit_s_(time_limit_s) {}
+  int pid_ = -1;
+  std::filesystem::path directory_;
+  int time_limit_s_ = 30;
+};
+
 class Scenario {
  public:
   // Makes a fresh scratch directory; the program runs there with
@@ -70,6 +95,12 @@ class Scenario {
   // -headless, -script and -transcript. `time_limit_s` kills a hung run.
   ScenarioResult run(std::string_view script, const std::vector<std::string>& arguments = {},
                      int time_limit_s = 30) const;
+  // The same, without waiting: the run goes on beside the caller.
+  RunningScenario start(std::string_view script, const std::vector<std::string>& arguments = {},
+                        int time_limit_s = 30) const;
+  // Words run before the program, which they start with the program's own
+  // words appended (e.g. a wrapper that mounts a directory read-only).
+  void set_command_prefix(std::vector<std::string> words) { prefix_ = std::move(words); }
 
   // Reads a listing written by the script command "text NAME".
   std::vector<ScreenText> screen_texts(const std::string& relative) const;
@@ -79,6 +110,7 @@ class Scenario {
   test_support::TempDirectory scratch_{"tessary-scenario"};
   std::filesystem::path directory_ = scratch_.path();
   std::map<std::string, std::string> environment_;
+  std::vector<std::string> prefix_;
 };
 
 }  // namespace tessary::scenario
