@@ -259,5 +259,56 @@ TEST_F(TwoStations, AStationKilledInTheMiddleOfAnEditLeavesNothingTorn) {
   }
 }
 
+// Two Tessary stations stepping, editing and deleting at once on one table:
+// every row ends live with its one index entry, or deleted without one.
+TEST_F(TwoStations, TwoStationsStepping2000TimesLeaveEveryRowLiveAndIndexedOrDeletedAndUnindexed) {
+  constexpr int kRows = 2000;
+  constexpr int kSteps = 2000;
+  make_office(numbered_drawings(kRows), "PROJECT\nBIG\n");
+  std::vector<std::unique_ptr<Scenario>> stations;
+  std::vector<RunningScenario> running;
+  const auto started = std::chrono::steady_clock::now();
+  for (int number = 1; number <= 2; ++number) {
+    std::mt19937 random(static_cast<unsigned>(number));
+    std::string steps = kRecordWindow;
+    for (int step = 0; step < kSteps; ++step) {
+      const unsigned kind = random() % 20;
+      if (kind < 7) {
+        steps += "key N\n";
+      } else if (kind < 10) {
+        steps += "key P\n";
+      } else if (kind < 16) {
+        steps += "key D\nkey E\ntype 7\nkey Alt+O\n";
+      } else {
+        steps += "key D\nkey D\n";
+      }
+      // Answers a question or a warning about the other station's work;
+      // both keys mean nothing to the Record window.
+      steps += "key Y\nkey O\n";
+    }
+    stations.push_back(station("ST0" + std::to_string(number)));
+    running.push_back(stations.back()->start(steps + "key Escape\nkey Escape\n" + kQuit, {}, 240));
+  }
+  int questions = 0;
+  int warnings = 0;
+  for (RunningScenario& run : running) {
+    const ScenarioResult result = run.wait();
+    EXPECT_EQ(result.exit_code, 0) << result.transcript.back();
+    questions += static_cast<int>(result.events("alert").size());
+    warnings += count_messages(result, "Warning:", texts::kDrawingDeleted);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  OfficeTables tables(office().directory());
+  int deleted = 0;
+  for (int row = 1; row <= kRows; ++row) deleted += tables.deleted(row) ? 1 : 0;
+  std::string report;
+  EXPECT_TRUE(check_clean(report)) << report;
+  std::printf("two stations x %d steps on %d rows: %.1f s, %d rows deleted, %d questions, %d deleted-elsewhere "
+              "warnings\n",
+              kSteps, kRows, seconds, deleted, questions, warnings);
+}
+
 }  // namespace
 }  // namespace tessary::scenario::stations
