@@ -73,7 +73,9 @@ void RecordStore::fail_with_box(const char* format, Status status, std::string_v
 void RecordStore::open_tables() {
   library_ = std::make_unique<dbase::TableLibrary>(kOpenFileLimit);
 
-  dbase::OpenedTable table = library_->open_table(existing_file(db::drawing_table_extension));
+  const std::filesystem::path table_path = existing_file(db::drawing_table_extension);
+  dbase::OpenedTable table = library_->open_table(table_path);
+  if (table.status == Status::bad_field_definition) refuse_layout(table_path, field_definition_problem(table_path));
   if (table.status != Status::ok) stop(table.status, DatabaseContext::drawing_database_open);
   drawing_table_ = std::move(table.table);
 
@@ -85,7 +87,11 @@ void RecordStore::open_tables() {
   if (index.status != Status::ok) stop(index.status, DatabaseContext::index_file_open);
   drawing_index_ = std::move(index.index);
 
-  dbase::OpenedTable projects = library_->open_table(existing_file(db::project_table_extension));
+  const std::filesystem::path projects_path = existing_file(db::project_table_extension);
+  dbase::OpenedTable projects = library_->open_table(projects_path);
+  if (projects.status == Status::bad_field_definition) {
+    refuse_layout(projects_path, field_definition_problem(projects_path));
+  }
   if (projects.status != Status::ok) stop(projects.status, DatabaseContext::project_database_open);
   project_table_ = std::move(projects.table);
 

@@ -1,9 +1,13 @@
 #include "db/table_layout_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "db/layouts/table_layouts.h"
+#include "db/table_library/dbf_format.h"
 
 namespace tessary::db {
 
@@ -72,6 +76,22 @@ std::string drawing_index_difference(const dbase::Index& index,
     return text;
   }
   return {};
+}
+
+std::string field_definition_problem(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<std::uint8_t> head(dbase::table_header_size);
+  if (!file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) {
+    return "its header cannot be read";
+  }
+  const int header_length = head[8] | (head[9] << 8);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<int>(header_length, dbase::table_header_size)));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    return "its header cannot be read";
+  }
+  const std::vector<std::string> problems = dbase::field_definition_problems(bytes);
+  return problems.empty() ? "its field definitions are outside dBASE III's limits" : problems.front();
 }
 
 }  // namespace tessary::db

@@ -4,6 +4,7 @@
 // misread or have fields blanked by the first edit: such files are refused.
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -26,5 +27,11 @@ std::string layout_difference(std::span<const dbase::Field> fields,
 // name). Otherwise the difference, as above.
 std::string drawing_index_difference(const dbase::Index& index,
                                      std::span<const dbase::Field> drawing_fields);
+
+// The first field definition of the table file at `path` that lies outside
+// dBASE III's limits (the table library opens such a table with
+// bad_field_definition), e.g. "field 4 HOURS: numeric width 70, dBASE III
+// allows 1 to 19"; a plain text when the header cannot be read.
+std::string field_definition_problem(const std::filesystem::path& path);
 
 }  // namespace tessary::db

@@ -120,6 +120,35 @@ TEST_F(SharedDatabase, TablesOfAnotherLayoutAreRefusedNamingTheField) {
   }
 }
 
+TEST_F(SharedDatabase, ATableOutsideDbaseLimitsIsRefusedNamingTheField) {
+  make_office(kDrawings, kProjects);
+  {
+    // HOURS as N(70,66), the record length grown to match, no rows.
+    dbase::TableLibrary library;
+    auto table = library.create_table(office_file("OFFICE.DDB"), db::drawing_table_layout());
+    ASSERT_TRUE(table.table);
+    library.close_all();
+  }
+  std::string bytes = file_bytes(office_file("OFFICE.DDB"));
+  const int hours_descriptor = 32 + 32 * db::drawing_field::hours;
+  bytes[static_cast<std::size_t>(hours_descriptor + 16)] = 70;
+  bytes[static_cast<std::size_t>(hours_descriptor + 17)] = 66;
+  const int record_length = static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+  bytes[10] = static_cast<char>((record_length + 65) & 0xFF);
+  bytes[11] = static_cast<char>((record_length + 65) >> 8);
+  office().write_file("OFFICE.DDB", bytes);
+
+  const auto station_a = station("ST01");
+  const ScenarioResult result = station_a->run(std::string("key Enter\nkey Enter\n") + kRecordWindow +
+                                               "key D\nkey E\nkey Alt+O\n" + kQuit);
+  EXPECT_EQ(result.exit_code, 255) << result.output();
+  EXPECT_EQ(count_messages(result, "Error:",
+                           "OFFICE.DDB cannot be used:\nfield 4 HOURS: numeric width 70, dBASE III allows 1 to 19."),
+            1)
+      << result.output();
+  EXPECT_EQ(file_bytes(office_file("OFFICE.DDB")), bytes);
+}
+
 TEST_F(SharedDatabase, ACheckInBeyond32767HoursSaysSoAndLogsTheWholeTime) {
   make_office(kDrawings, kProjects);
   office().write_file("OFFICE.CIO", store::checkout_bytes("BRIDGE7", "BR-001",
