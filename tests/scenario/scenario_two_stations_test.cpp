@@ -163,6 +163,66 @@ TEST_F(TwoStations, OneStationAloneNeverSeesTheQuestion) {
   EXPECT_EQ(tables.field(kShownRow, db::drawing_field::hours), "    4");
 }
 
+// Project Update > OK while the test, as another station, holds the project
+// row and deletes or changes it.
+TEST_F(TwoStations, AProjectUpdateMeetsTheProjectRowAsItStandsNow) {
+  struct Case {
+    const char* what;
+    bool delete_it;  // else its drive becomes E
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"deleted meanwhile: never written back", true, "key Enter\n"},
+      {"changed meanwhile: No keeps the other station's project", false, "key N\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    make_office(kDrawings, kProjects);
+    dbase::TableLibrary library;
+    auto projects = library.open_table(office_file("OFFICE.PDB"));
+    ASSERT_TRUE(projects.table);
+    ASSERT_EQ(projects.table->hold_row_lock(1), Status::ok);  // BRIDGE7
+
+    const auto station_b = station("ST02");
+    RunningScenario running = station_b->start(std::string(kRecordWindow) +
+                                               "key D\nkey P\nkey Enter\nkey Tab\nkey Ctrl+Y\ntype D\nkey Alt+O\n" +
+                                               test.answer + "key Escape\n" + kQuit);
+    ASSERT_TRUE(wait_for_lock_waiter(office_file("OFFICE.PDB"))) << "the station never waited for the row";
+    if (test.delete_it) {
+      ASSERT_EQ(projects.table->mark_deleted(1), Status::ok);
+    } else {
+      ASSERT_EQ(projects.table->read_row(1), Status::ok);
+      projects.table->clear_write_buffer();
+      for (int field = 0; field < projects.table->field_count(); ++field) {
+        std::string text;
+        projects.table->get_field(field, text);
+        projects.table->put_field(field, text);
+      }
+      projects.table->put_field(db::project_field::drive, "E");
+      ASSERT_EQ(projects.table->write_row(1, dbase::WriteMode::overwrite).status, Status::ok);
+    }
+    projects.table->release_row_lock();
+    const ScenarioResult result = running.wait();
+
+    ASSERT_EQ(result.exit_code, 0) << result.output();
+    projects.table->record_count();
+    const Status read = projects.table->read_row(1);
+    std::string drive;
+    projects.table->get_field(db::project_field::drive, drive);
+    if (test.delete_it) {
+      EXPECT_EQ(count_messages(result, "Warning:", texts::kProjectDeleted), 1) << result.output();
+      EXPECT_EQ(read, Status::deleted) << "the deleted project came back";
+      EXPECT_EQ(drive, "C");
+    } else {
+      const auto alerts = result.events("alert");
+      ASSERT_EQ(alerts.size(), 1u) << result.output();
+      EXPECT_EQ(alerts[0][1], "Project BRIDGE7 was changed at another station.");
+      EXPECT_EQ(read, Status::ok);
+      EXPECT_EQ(drive, "E");
+    }
+  }
+}
+
 // The test deletes the first 200 drawings from the front of the index while
 // a station starts, holding each row's lock until its turn as a deleting
 // station would: every row the station finds first is gone by the time it
