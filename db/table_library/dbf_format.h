@@ -61,8 +61,8 @@ TableHeaderFields decode_file_header(std::span<const std::uint8_t, table_header_
 // bytes of the file). corrupt_table when the header cannot be used.
 Status decode_table_shape(std::span<const std::uint8_t> bytes, TableShape& shape);
 
-// The field descriptors of a header that decode_table_shape accepted,
-// against dBASE III's limits: names of 1 to 10 ASCII letters, digits and
+// The field descriptors in `bytes` (the first header_length bytes of a
+// table file, as far as they go) against dBASE III's limits: names of 1 to 10 ASCII letters, digits and
 // "_" ended by a NUL within their 11 bytes, no name twice (in any case),
 // character width 1 to 254, numeric width 1 to 19 with fewer decimals than
 // the width, date 8, logical 1, memo 10. One text per problem, naming the

@@ -205,6 +205,55 @@ TEST_F(DaRuveTest, CheckReportsFaultsAndReindexRepairsThem) {
   EXPECT_EQ(run("check OFFICE").status, 0);
 }
 
+TEST_F(DaRuveTest, CheckReportsWhatNoDbaseProgramWrites) {
+  write("drawings.csv", drawings_csv);
+  ASSERT_EQ(run("create OFFICE").status, 0);
+  ASSERT_EQ(run("import OFFICE drawings.csv").status, 0);
+  const std::string table = read(directory_ / "OFFICE.DDB");
+  const std::string index = read(directory_ / "OFFICE.NDX");
+  const std::size_t header_length = 32 * 15 + 33;
+  const std::size_t record_length = 479;
+  const std::size_t row_2 = header_length + record_length;
+  const std::size_t hours = 1 + 8 + 8 + 30;          // offset of HOURS in a row
+  const std::size_t description = hours + 5 + 2 + 2;  // offset of DESCRIPT
+  struct Case {
+    const char* name;
+    std::string table;
+    std::string index;
+    int status;
+    const char* report;
+  };
+  std::string nul_in_text = table;
+  nul_in_text[row_2 + description + 4] = '\0';
+  std::string letters_in_number = table;
+  letters_in_number.replace(row_2 + hours, 5, "  1x3");
+  std::string stars_in_number = table;
+  stars_in_number.replace(row_2 + hours, 5, "*****");
+  std::string wide_hours = table;
+  wide_hours[32 + 3 * 32 + 16] = 70;  // HOURS N(70,66): refused by the library
+  wide_hours[32 + 3 * 32 + 17] = 66;
+  std::string no_end_byte = table.substr(0, table.size() - 1);
+  const Case cases[] = {
+      {"NUL in a character field", nul_in_text, index, 1,
+       "fault: OFFICE.DDB row 2 field DESCRIPT: NUL byte at character 5"},
+      {"letters in a number", letters_in_number, index, 1,
+       "fault: OFFICE.DDB row 2 field HOURS: '  1x3' is not a number"},
+      {"stars in a number", stars_in_number, index, 1, "fault: OFFICE.DDB row 2 field HOURS: '*****' is not a number"},
+      {"field beyond the limits", wide_hours, index, 1,
+       "fault: OFFICE.DDB: field 4 HOURS: numeric width 70, dBASE III allows 1 to 19"},
+      {"no end-of-file byte", no_end_byte, index, 0, "warning: OFFICE.DDB: no end-of-file byte 0x1A after the last row"},
+      {"index not whole pages", table, index + "xyz", 1, "is not a whole number of 512-byte pages"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    write("OFFICE.DDB", test.table);
+    write("OFFICE.NDX", test.index);
+    Outcome check = run("check OFFICE");
+    EXPECT_EQ(check.status, test.status) << check.output << check.errors;
+    EXPECT_NE(check.output.find(test.report), std::string::npos) << check.output;
+  }
+}
+
 TEST_F(DaRuveTest, TwoImportsAtOnceEndWithEveryRowAndAPassingCheck) {
   for (int station = 0; station < 2; ++station) {
     std::string csv = "DWGNAME,PROJECT,LOOKUP\n";

@@ -10,6 +10,8 @@ namespace {
 constexpr const char* help =
     "usage: da-ruve check NAME\n"
     "Checks the drawing database NAME: the table headers against the file sizes,\n"
+    "the field definitions against dBASE III's limits, the fields' contents (no NUL\n"
+    "bytes, numbers in numeric fields), the index file in whole 512-byte pages,\n"
     "the index pages (every page reached once, leaves at one depth, keys ascending\n"
     "with equal keys in record-number order, separators the largest key of their\n"
     "left subtree), and that every live row has exactly one index entry with its\n"
