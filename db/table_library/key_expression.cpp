@@ -1,6 +1,7 @@
 #include "db/table_library/key_expression.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace tessary::dbase {
 
@@ -47,15 +48,19 @@ Status KeyExpression::compile(std::string_view expression, std::span<const Field
 }
 
 std::string KeyExpression::build(std::string_view row) const {
-  std::string key;
-  key.reserve(static_cast<std::size_t>(length_));
+  std::string key(static_cast<std::size_t>(length_), ' ');
+  build_into(row, key.data());
+  return key;
+}
+
+void KeyExpression::build_into(std::string_view row, char* key) const {
   for (const Part& part : parts_) {
     std::size_t offset = static_cast<std::size_t>(part.offset);
     std::string_view bytes = offset < row.size() ? row.substr(offset, static_cast<std::size_t>(part.width)) : "";
-    key.append(bytes);
-    key.append(static_cast<std::size_t>(part.width) - bytes.size(), ' ');
+    std::memcpy(key, bytes.data(), bytes.size());
+    std::memset(key + bytes.size(), ' ', static_cast<std::size_t>(part.width) - bytes.size());
+    key += part.width;
   }
-  return key;
 }
 
 }  // namespace tessary::dbase

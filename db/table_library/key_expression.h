@@ -23,6 +23,8 @@ class KeyExpression {
   int length() const { return length_; }
   // The key of a row (`row` as Table::read_row_bytes gives it).
   std::string build(std::string_view row) const;
+  // The same into `key`, which holds length() bytes.
+  void build_into(std::string_view row, char* key) const;
 
  private:
   struct Part {

@@ -135,6 +135,11 @@ Status Index::remove_key(std::string_view key, std::int32_t record_number) {
   });
 }
 
+Status Index::rebuild(std::string_view keys, std::span<const std::int32_t> records) {
+  return guarded(*impl_->state_, impl_->file_.valid(),
+                 [&] { return impl_->run_write([&] { return impl_->rebuild(keys, records); }); });
+}
+
 Status Index::remove_all_entries() {
   return guarded(*impl_->state_, impl_->file_.valid(), [&] { return impl_->run_write([&] { return impl_->clear(); }); });
 }

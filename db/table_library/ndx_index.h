@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,8 +79,17 @@ class Index {
   Status remove_key(std::string_view key, std::int32_t record_number);
 
   // Empties the index: the header, one empty root leaf, and the file cut to
-  // those two pages (rebuilding an index starts this way).
+  // those two pages.
   Status remove_all_entries();
+
+  // Replaces every entry at once (a reindex): `keys` holds the key of
+  // records[i] at i * key_length(). The entries are sorted (equal keys by
+  // record number; a unique index keeps the first of equal keys) and the
+  // tree is built bottom-up, every page full but the last of each level, as
+  // dBASE's own reindex leaves an index; the file is cut to the pages
+  // written and the position cleared. bad_key when `keys` does not hold one
+  // key per record, bad_record_number for a record number below 1.
+  Status rebuild(std::string_view keys, std::span<const std::int32_t> records);
 
   // Holds the index's whole-file lock across many changes (bulk import,
   // reindex); released by release_file_lock or close.

@@ -279,6 +279,7 @@ class Index::Impl final : public OpenFile {
   void release_file_lock();
 
   Status read_order(std::vector<std::int32_t>& records);
+  Status rebuild(std::string_view keys, std::span<const std::int32_t> records);
 
   std::shared_ptr<LibraryState> state_;
   std::filesystem::path path_;

@@ -254,6 +254,23 @@ TEST_F(DaRuveTest, CheckReportsWhatNoDbaseProgramWrites) {
   }
 }
 
+TEST_F(DaRuveTest, ReindexGivesTheSameEntriesInFullPages) {
+  std::string csv = "DWGNAME,PROJECT\n";
+  for (int i = 0; i < 3000; ++i) csv += "D" + std::to_string(i * 7919 % 3000) + ",P" + std::to_string(i % 13) + "\n";
+  write("drawings.csv", csv);
+  ASSERT_EQ(run("create OFFICE").status, 0);
+  ASSERT_EQ(run("import OFFICE drawings.csv").status, 0);
+  const std::string listed = run("list OFFICE").output;
+  const auto imported_size = fs::file_size(directory_ / "OFFICE.NDX");
+  Outcome reindex = run("reindex OFFICE");
+  ASSERT_EQ(reindex.status, 0) << reindex.errors;
+  EXPECT_EQ(run("list OFFICE").output, listed);
+  EXPECT_EQ(run("check OFFICE").status, 0);
+  // 3000 entries in leaves of 21, 7 interior pages and a root, the header.
+  EXPECT_EQ(fs::file_size(directory_ / "OFFICE.NDX"), (1 + 143 + 7 + 1) * 512u);
+  EXPECT_LT(fs::file_size(directory_ / "OFFICE.NDX"), imported_size);
+}
+
 TEST_F(DaRuveTest, TwoImportsAtOnceEndWithEveryRowAndAPassingCheck) {
   for (int station = 0; station < 2; ++station) {
     std::string csv = "DWGNAME,PROJECT,LOOKUP\n";

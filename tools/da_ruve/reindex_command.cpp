@@ -28,16 +28,12 @@ int run_reindex(const Words& words) {
   auto table_path = db::database_file(name, db::drawing_table_extension);
   auto index_path = db::database_file(name, db::drawing_index_extension);
   auto drawings = library.open_table(table_path);
-  if (drawings.status != Status::ok) {
-    std::fprintf(stderr, "da-ruve reindex: %s: %s\n", table_path.c_str(), status_text(drawings.status).c_str());
-    return exit_usage;
-  }
+  if (drawings.status != Status::ok) return report_failure("reindex", table_path.string() + ": " + status_text(drawings.status));
   dbase::KeyExpression expression;
   if (dbase::KeyExpression::compile(db::drawing_index_expression, drawings.table->fields(), expression) !=
           Status::ok ||
       expression.length() != db::drawing_key_length) {
-    std::fprintf(stderr, "da-ruve reindex: %s has no PROJECT and DWGNAME character fields of 8\n", table_path.c_str());
-    return exit_usage;
+    return report_failure("reindex", table_path.string() + " has no PROJECT and DWGNAME character fields of 8");
   }
   auto index = library.open_index(index_path);
   bool usable = index.status == Status::ok && index.index->key_length() == db::drawing_key_length &&
@@ -46,21 +42,21 @@ int run_reindex(const Words& words) {
     library.reset_status();
     index.index.reset();
     index = library.create_index(index_path, db::drawing_index_definition());
-    if (index.status != Status::ok) {
-      std::fprintf(stderr, "da-ruve reindex: %s: %s\n", index_path.c_str(), status_text(index.status).c_str());
-      return exit_usage;
-    }
+    if (index.status != Status::ok) return report_failure("reindex", index_path.string() + ": " + status_text(index.status));
     std::fprintf(stderr, "da-ruve reindex: %s made anew\n", index_path.c_str());
   }
   dbase::Table& table = *drawings.table;
   // Table first, then index: the order in which the program takes them.
   if (table.hold_file_lock() != Status::ok || index.index->hold_file_lock() != Status::ok) {
-    std::fprintf(stderr, "da-ruve reindex: cannot lock %s\n", name.c_str());
-    return exit_usage;
+    return report_failure("reindex", "cannot lock " + name);
   }
   auto count = table.record_count();
-  std::vector<std::pair<std::string, std::int32_t>> keys;
-  keys.reserve(static_cast<std::size_t>(std::max(0, count.count)));
+  if (count.status != Status::ok) return report_failure("reindex", table_path.string() + ": " + status_text(count.status));
+  const auto key_length = static_cast<std::size_t>(expression.length());
+  std::string keys;
+  std::vector<std::int32_t> records;
+  keys.resize(static_cast<std::size_t>(std::max(0, count.count)) * key_length);
+  records.reserve(static_cast<std::size_t>(std::max(0, count.count)));
   {
     Progress progress("reading", count.count);
     for (std::int32_t record = 1; record <= count.count; ++record) {
@@ -68,30 +64,19 @@ int run_reindex(const Words& words) {
       Status status = table.read_row(record);
       if (status == Status::deleted) continue;
       if (status != Status::ok) {
-        std::fprintf(stderr, "da-ruve reindex: %s row %d: %s\n", table_path.c_str(), record, status_text(status).c_str());
-        return exit_usage;
+        return report_failure("reindex", table_path.string() + " row " + std::to_string(record) + ": " +
+                                             status_text(status));
       }
-      keys.emplace_back(expression.build(table.read_row_bytes()), record);
+      expression.build_into(table.read_row_bytes(), keys.data() + records.size() * key_length);
+      records.push_back(record);
     }
   }
-  std::sort(keys.begin(), keys.end());
-  if (Status status = index.index->remove_all_entries(); status != Status::ok) {
-    std::fprintf(stderr, "da-ruve reindex: %s: %s\n", index_path.c_str(), status_text(status).c_str());
-    return exit_usage;
-  }
-  {
-    Progress progress("indexing", static_cast<std::int64_t>(keys.size()));
-    std::int64_t done = 0;
-    for (const auto& [key, record] : keys) {
-      if (Status status = index.index->add_key(key, record); status != Status::ok) {
-        std::fprintf(stderr, "da-ruve reindex: %s: %s\n", index_path.c_str(), status_text(status).c_str());
-        return exit_usage;
-      }
-      progress.update(++done);
-    }
+  keys.resize(records.size() * key_length);
+  if (Status status = index.index->rebuild(keys, records); status != Status::ok) {
+    return report_failure("reindex", index_path.string() + ": " + status_text(status));
   }
   library.close_all();
-  std::printf("%s: %zu index entries for %d rows\n", index_path.c_str(), keys.size(), count.count);
+  std::printf("%s: %zu index entries for %d rows\n", index_path.c_str(), records.size(), count.count);
   return exit_ok;
 }
 

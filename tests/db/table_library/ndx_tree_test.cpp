@@ -2,6 +2,7 @@
 // in-memory model and against the structural rules any dBASE reader relies on.
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -168,6 +169,90 @@ TEST(Tree, FirstSplitGivesTwoLeavesOfElevenUnderANewRoot) {
   EXPECT_EQ(report.header.page_count, 4u);
   EXPECT_EQ(report.depth, 2);
   EXPECT_EQ(std::filesystem::file_size(directory / "S.NDX"), 4u * 512u);
+}
+
+
+// The leaves' key counts, page by page: a rebuilt index writes its leaves
+// first, from page 1 on.
+std::vector<int> leaf_counts(const std::filesystem::path& path, int leaves) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<int> counts;
+  for (int page = 1; page <= leaves; ++page) {
+    unsigned char count[2] = {};
+    file.seekg(page * 512);
+    file.read(reinterpret_cast<char*>(count), 2);
+    counts.push_back(count[0] | count[1] << 8);
+  }
+  return counts;
+}
+
+TEST(Tree, RebuildWritesFullPagesBottomUp) {
+  // 21 keys a leaf and 22 children an interior page: sizes around the edges
+  // of one leaf, one interior page and a level whose last page would hold
+  // a single child.
+  for (int entries : {0, 1, 20, 21, 22, 21 * 22, 21 * 22 + 1, 21 * 23, 21 * 22 * 22 + 5, 3000}) {
+    SCOPED_TRACE(entries);
+    test_support::TempDirectory directory;
+    const auto path = directory / "R.NDX";
+    TableLibrary library;
+    auto [status, index] = library.create_index(path, db::drawing_index_definition());
+    ASSERT_EQ(status, Status::ok);
+    ASSERT_EQ(index->add_key(db::drawing_key("OLD", "ENTRY"), 99999), Status::ok);  // replaced by the rebuild
+    std::mt19937 random(static_cast<unsigned>(entries));
+    Model model;
+    std::string keys;
+    std::vector<std::int32_t> records;
+    for (int i = 0; i < entries; ++i) {
+      const std::string key = random_key(random, 7, entries == 3000 ? 20 : 100000);  // 3000: many equal keys
+      keys += key;
+      records.push_back(entries - i);  // rows in no particular order
+      model.emplace(key, entries - i);
+    }
+    ASSERT_EQ(index->rebuild(keys, records), Status::ok);
+    expect_matches_model(*index, model, path);
+    const int leaves = std::max(1, (entries + 20) / 21);
+    std::vector<int> counts = leaf_counts(path, leaves);
+    for (int leaf = 0; leaf + 1 < leaves; ++leaf) EXPECT_EQ(counts[static_cast<std::size_t>(leaf)], 21) << leaf;
+    EXPECT_EQ(counts.back(), entries - (leaves - 1) * 21);
+    // Later changes work on the rebuilt tree as on any other.
+    for (int record = 1; record <= 30; ++record) {
+      const std::string key = random_key(random, 7, 50);
+      ASSERT_EQ(index->add_key(key, 100000 + record), Status::ok);
+      model.emplace(key, 100000 + record);
+    }
+    ASSERT_EQ(index->remove_key(model.begin()->first, model.begin()->second), Status::ok);
+    model.erase(model.begin());
+    expect_matches_model(*index, model, path);
+  }
+}
+
+TEST(Tree, RebuildKeepsTheFirstOfEqualKeysInAUniqueIndexAndOrdersNumbers) {
+  test_support::TempDirectory directory;
+  TableLibrary library;
+  IndexDefinition unique = db::drawing_index_definition();
+  unique.uniqueness = Uniqueness::unique;
+  auto created = library.create_index(directory / "U.NDX", unique);
+  ASSERT_EQ(created.status, Status::ok);
+  const std::string a = db::drawing_key("P", "A");
+  const std::string b = db::drawing_key("P", "B");
+  ASSERT_EQ(created.index->rebuild(b + a + b + a, std::vector<std::int32_t>{4, 9, 2, 3}), Status::ok);
+  std::vector<std::int32_t> order;
+  ASSERT_EQ(created.index->read_order(order), Status::ok);
+  EXPECT_EQ(order, (std::vector<std::int32_t>{3, 2}));
+
+  auto numbers = library.create_index(directory / "N.NDX",
+                                      IndexDefinition{"QTY", 8, KeyType::numeric, Uniqueness::duplicates_allowed});
+  ASSERT_EQ(numbers.status, Status::ok);
+  const double values[] = {12, -7, 0.0, 2.5, -0.0, -1e300, 3};
+  std::string keys;
+  for (double value : values) keys.append(reinterpret_cast<const char*>(&value), sizeof value);
+  ASSERT_EQ(numbers.index->rebuild(keys, std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7}), Status::ok);
+  ASSERT_EQ(numbers.index->read_order(order), Status::ok);
+  EXPECT_EQ(order, (std::vector<std::int32_t>{6, 2, 3, 5, 4, 7, 1}));  // -0 and 0 equal: by record number
+
+  EXPECT_EQ(numbers.index->rebuild("short", std::vector<std::int32_t>{1}), Status::bad_key);
+  library.reset_status();
+  EXPECT_EQ(numbers.index->rebuild(std::string(8, '\0'), std::vector<std::int32_t>{0}), Status::bad_record_number);
 }
 
 }  // namespace
