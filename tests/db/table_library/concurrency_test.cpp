@@ -1,8 +1,11 @@
 // Several stations on one database: two processes appending rows and index
 // entries at the same time lose nothing and leave a well-formed index.
 
+#include <chrono>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -149,6 +152,92 @@ TEST(Concurrency, TwoStationsAddingAndRemovingKeepTheIndexWellFormed) {
     for (int i = 1; i < 1500; i += 2) expected.insert(static_cast<std::uint32_t>(station * 10000 + i + 1));
   }
   EXPECT_EQ(records, expected);
+}
+
+// Keys and record numbers of one whole index: `count` entries whose keys
+// and record numbers depend on `variant`.
+struct EntrySet {
+  std::string keys;
+  std::vector<std::int32_t> records;
+};
+
+EntrySet entry_set(int variant, int count) {
+  EntrySet set;
+  for (int i = 0; i < count; ++i) {
+    set.keys += db::drawing_key("P" + std::to_string(i % 11), "V" + std::to_string(variant) + "-" + std::to_string(i * 7919 % count));
+    set.records.push_back(variant * 100000 + i + 1);
+  }
+  return set;
+}
+
+// The record order the index gives for `set`, read through one library.
+std::vector<std::int32_t> order_of(const std::filesystem::path& path, const EntrySet& set) {
+  TableLibrary library;
+  auto index = library.open_index(path);
+  std::vector<std::int32_t> order;
+  if (index.status != Status::ok || index.index->rebuild(set.keys, set.records) != Status::ok ||
+      index.index->read_order(order) != Status::ok) {
+    ADD_FAILURE() << "cannot rebuild " << path;
+  }
+  return order;
+}
+
+// A reindex at one station while another reads the whole order (a search),
+// in a deterministic form: the rebuilding station holds the index's lock
+// with the file half written when the reader starts. The reader waits for
+// the lock and then reads the whole new index, never the half-written one.
+TEST(Concurrency, AReaderWaitsForAReindexAndReadsItWhole) {
+  test_support::TempDirectory directory;
+  const auto path = directory / "REBUILT.NDX";
+  {
+    TableLibrary library;
+    ASSERT_EQ(library.create_index(path, db::drawing_index_definition()).status, Status::ok);
+  }
+  const EntrySet before = entry_set(1, 3000);
+  const EntrySet after = entry_set(2, 1700);
+  const std::vector<std::int32_t> expected = order_of(path, after);
+  order_of(path, before);
+
+  // The reader opens the index and says so, then waits for the go.
+  int ready[2] = {-1, -1};
+  int go[2] = {-1, -1};
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    TableLibrary reading;
+    auto opened = reading.open_index(path);
+    char byte = 0;
+    if (opened.status != Status::ok || write(ready[1], "r", 1) != 1 || read(go[0], &byte, 1) != 1) _exit(10);
+    std::vector<std::int32_t> order;
+    if (opened.index->read_order(order) != Status::ok) _exit(11);
+    _exit(order == expected ? 0 : 12);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  TableLibrary library;
+  auto index = library.open_index(path);
+  ASSERT_EQ(index.status, Status::ok);
+  ASSERT_EQ(index.index->hold_file_lock(), Status::ok);
+  {
+    // The first leaves overwritten, the header not yet: what a reader
+    // without the lock would meet in the middle of a rebuild.
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(512);
+    const std::string half_written(512 * 40, '\x7f');
+    file.write(half_written.data(), static_cast<std::streamsize>(half_written.size()));
+  }
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int status = 0;
+  EXPECT_EQ(waitpid(reader, &status, WNOHANG), 0) << "the reader did not wait for the lock";
+  ASSERT_EQ(index.index->rebuild(after.keys, after.records), Status::ok);
+  index.index->release_file_lock();
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 }
 
 }  // namespace
