@@ -24,17 +24,7 @@ cp "$work/BIG.NDX" BIG.NDX
 imported=$(stat -c %s BIG.NDX)
 awk -F, 'NR > 1 { printf "%-8s%-8s\n", $2, $1 }' "$work/export.txt" > keys.txt
 
-best_of_three() {
-  local best="" start end
-  for _ in 1 2 3; do
-    start=$(date +%s.%N)
-    "$@" > output.tmp 2>&1
-    end=$(date +%s.%N)
-    best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN { t = e - s; if (b == "" || t < b) b = t; print b }')
-  done
-  printf '%.3f' "$best"
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+source "$here/timing.sh"
 
 reindex=$(best_of_three "$da_ruve" reindex BIG)
 sorting=$(best_of_three sh -c 'LC_ALL=C sort keys.txt > sorted.txt')

@@ -15,6 +15,7 @@ build=${1:-build}
 work=${2:-/tmp/tessary-search-bench}
 records=${3:-1000000}
 da_ruve=$(realpath "$build/bin/da-ruve")
+here=$(dirname "$(realpath "$0")")
 soft_words="PUMP HOUSING VALVE"
 hard_text="AB"
 
@@ -64,19 +65,7 @@ if [[ ! -f descriptions.txt || descriptions.txt -ot export.txt ]]; then
   awk -F, 'NR > 1 { print $7 }' export.txt > descriptions.txt
 fi
 
-# Best wall time of three runs of a command, in seconds. The output goes to
-# a file: grep stops at the first match when it writes to /dev/null.
-best_of_three() {
-  local best="" start end
-  for _ in 1 2 3; do
-    start=$(date +%s.%N)
-    "$@" > output.tmp 2>&1
-    end=$(date +%s.%N)
-    best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN { t = e - s; if (b == "" || t < b) b = t; print b }')
-  done
-  printf '%.3f' "$best"
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+source "$here/timing.sh"
 
 soft_tessary=$(best_of_three "$da_ruve" search BIG --soft "$soft_words" --field 4)
 soft_fzf=$(best_of_three sh -c "fzf --filter '$soft_words' < descriptions.txt")

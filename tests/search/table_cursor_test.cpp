@@ -22,7 +22,22 @@
 namespace tessary::search {
 namespace {
 
-using TableCursorTest = testing::DrawingTableTest;
+class TableCursorTest : public testing::DrawingTableTest {
+ protected:
+  // The first scan step over the written database fails with this status
+  // and context.
+  void expect_scan_error(dbase::Status status, db::DatabaseContext context) {
+    auto opened = open();
+    TableCursor cursor(*opened->table, *opened->index, 0);
+    try {
+      cursor.scan_first();
+      ADD_FAILURE() << "the damaged database was read";
+    } catch (const TableScanError& failure) {
+      EXPECT_EQ(failure.status(), status);
+      EXPECT_EQ(failure.context(), context);
+    }
+  }
+};
 using testing::Status;
 namespace fs = std::filesystem;
 
@@ -87,15 +102,7 @@ TEST_F(TableCursorTest, ADamagedIndexIsReportedWithTheLibraryStatus) {
   bytes[root * 512 + 4] = static_cast<char>(root);
   bytes[root * 512 + 5] = bytes[root * 512 + 6] = bytes[root * 512 + 7] = '\0';
   std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
-  auto opened = open();
-  TableCursor cursor(*opened->table, *opened->index, 0);
-  try {
-    cursor.scan_first();
-    FAIL() << "a looping index was read";
-  } catch (const TableScanError& failure) {
-    EXPECT_EQ(failure.status(), Status::corrupt_index);
-    EXPECT_EQ(failure.context(), db::DatabaseContext::scan_first_location);
-  }
+  expect_scan_error(Status::corrupt_index, db::DatabaseContext::scan_first_location);
 }
 
 TEST_F(TableCursorTest, AnIndexNamingARowTheTableDoesNotHoldIsReported) {
@@ -107,15 +114,7 @@ TEST_F(TableCursorTest, AnIndexNamingARowTheTableDoesNotHoldIsReported) {
     ASSERT_EQ(index.index->add_key(db::drawing_key("BRIDGE7", "ZZ"), 9999), Status::ok);
     library.close_all();
   }
-  auto opened = open();
-  TableCursor cursor(*opened->table, *opened->index, 0);
-  try {
-    cursor.scan_first();
-    FAIL() << "record 9999 was read";
-  } catch (const TableScanError& failure) {
-    EXPECT_EQ(failure.status(), Status::bad_record_number);
-    EXPECT_EQ(failure.context(), db::DatabaseContext::record_read);
-  }
+  expect_scan_error(Status::bad_record_number, db::DatabaseContext::record_read);
 }
 
 }  // namespace
