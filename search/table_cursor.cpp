@@ -48,6 +48,11 @@ void TableCursor::load_index_order() {
   if (const dbase::Status status = index_.read_order(order_); status != dbase::Status::ok) {
     throw TableScanError(status, db::DatabaseContext::scan_first_location);
   }
+  // The count again after the order: another station appends a row before
+  // it adds the row's key, so every entry read names a row counted now.
+  const dbase::CountResult count = table_.record_count();
+  if (count.status != dbase::Status::ok) throw TableScanError(count.status, db::DatabaseContext::size_of_database);
+  row_count_ = count.count;
   for (const std::int32_t record : order_) {
     if (record < 1 || record > row_count_) {
       throw TableScanError(dbase::Status::bad_record_number, db::DatabaseContext::record_read);

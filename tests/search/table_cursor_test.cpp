@@ -117,5 +117,27 @@ TEST_F(TableCursorTest, AnIndexNamingARowTheTableDoesNotHoldIsReported) {
   expect_scan_error(Status::bad_record_number, db::DatabaseContext::record_read);
 }
 
+TEST_F(TableCursorTest, ARecordAnotherStationAddsBeforeTheScanIsScanned) {
+  write(40, {});
+  auto opened = open();
+  TableCursor cursor(*opened->table, *opened->index, 0);
+  {
+    // Another station inserts between the cursor's making and its scan.
+    auto station = open();
+    station->table->clear_write_buffer();
+    station->table->put_field(db::drawing_field::drawing_name, "ABNEW");
+    station->table->put_field(db::drawing_field::project, "BRIDGE7");
+    const dbase::WriteResult written = station->table->write_row(0, dbase::WriteMode::append);
+    ASSERT_EQ(written.record_number, 41);
+    ASSERT_EQ(station->index->add_key(db::drawing_key("BRIDGE7", "ABNEW"), 41), Status::ok);
+  }
+  SearchState state;
+  state.search_text = "abnew";
+  SilentProgress progress;
+  hard_scan(state, cursor, 0, progress);
+  EXPECT_EQ(state.hard_match_count, 1);
+  EXPECT_EQ(state.first_match, 41);
+}
+
 }  // namespace
 }  // namespace tessary::search
