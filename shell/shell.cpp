@@ -15,7 +15,6 @@ constexpr int kWelcomeX = 50;
 constexpr int kWelcomeY = 140;
 constexpr int kWelcomeShownMs = 500;
 constexpr int kMenuBarsLowBits = 0x0F;
-constexpr int kEscapeKeyCode = 27;  // the last input's code for Escape
 
 }  // namespace
 
@@ -74,12 +73,8 @@ void Shell::run_main_loop() {
     if (code == tk::kMenuNone || bar == kMenuBarsLowBits) {
       // The window's close button asks to leave: the same end as Quit.
       if (toolkit_.tk_quit_requested()) quit();
-      // Escape stays at the main menu. Only a click outside the bar goes by
-      // the mouse position: a pointer left resting over a window (say by the
-      // click that closed a dialog) would otherwise hand the keys that follow
-      // to a window the user never chose.
-      const tk::LastInput last = toolkit_.tk_last_input();
-      if (last.kind == tk::kInputKeystroke && last.code == kEscapeKeyCode) continue;
+      // A click outside the bar and Escape alike go by the mouse position:
+      // Escape with the pointer resting over a window activates that window.
       resolve_click_outside();
       continue;
     }

@@ -110,13 +110,17 @@ TEST_F(StoreCheckInScenario, ClockSetBackLeavesTheCheckoutPending) {
 namespace tessary::scenario {
 namespace {
 
-TEST_F(StoreCheckInScenario, ANoteDialogClosedWithTheMouseLeavesTheMainMenuAnswering) {
+// The click that closes the note dialog leaves the pointer resting over the
+// Record window, and Escape at the main menu bar activates the window under
+// the pointer: the first Escape enters the Record window, the second leaves
+// it for the main menu, where Alt+E, Q quits.
+TEST_F(StoreCheckInScenario, AfterANoteDialogClosedWithTheMouseEscapeGoesToTheWindowUnderThePointer) {
   scenario.write_file("OFFICE.CIO",
                       store::checkout_bytes("DAM3", "DM-200", store::now_seconds() - kTwoHours, 1));
   // The dialog (513 x 255) stands centred: its OK button spans x 152..208,
   // y 328..348 on the 640 x 480 screen.
   const ScenarioResult result =
-      scenario.run("key Y\ntype Clicked\nclick 180 338\nkey Escape\nkey Alt+E\nkey Q\n");
+      scenario.run("key Y\ntype Clicked\nclick 180 338\nkey Escape\nkey Escape\nkey Alt+E\nkey Q\n");
   EXPECT_EQ(result.exit_code, 0) << result.output();
   EXPECT_NE(result.stdout_text.find("Thank you for using Tessary."), std::string::npos) << result.output();
   EXPECT_FALSE(checkout_pending());

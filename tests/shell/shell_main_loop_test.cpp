@@ -213,8 +213,8 @@ TEST(ShellMainLoop, ClicksOutsideTheMenus) {
   };
   const Case cases[] = {
       {"click 100 150\n", "record run;"},
-      // Escape at the bar stays there, wherever the pointer rests.
-      {"move 100 150\nkey Escape\n", nullptr},
+      // Escape at the bar activates the window the pointer rests over.
+      {"move 100 150\nkey Escape\n", "record run;"},
       {"click 570 50\n", "hand-off;"},
       {"click 420 320\n", "drawing 1;"},
       {"click 630 470\n", nullptr},
