@@ -218,7 +218,9 @@ TEST_F(DwgInfoDxf, UnwritableOutputsAndBadCommandLinesFail) {
   };
   const Case cases[] = {
       {drawing + " --dxf '" + (directory_ / "NO" / "OUT.DXF").string() + "'", "cannot write"},
-      {drawing + " --dxf " + drawing, "the DXF would overwrite it"},
+      {drawing + " --dxf " + drawing, "the output would overwrite it"},
+      {drawing + " --png " + drawing, "the output would overwrite it"},
+      {drawing + " --plot " + drawing, "the output would overwrite it"},
       {drawing + " --dxf", "--dxf needs a value"},
       {drawing + " --dxf ''", "--dxf needs a file name or -"},
       {drawing + " --dxf - --png x.png", "cannot be combined"},

@@ -19,11 +19,6 @@ int run_dxf(const dwg::Drawing& drawing, const std::vector<std::string>& warning
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "dwg-info: %s: %s\n", drawing_path.c_str(), warning.c_str());
   if (output_path != "-") {
-    std::error_code ignored;
-    if (std::filesystem::equivalent(drawing_path, output_path, ignored)) {
-      std::fprintf(stderr, "dwg-info: %s is the drawing itself; the DXF would overwrite it\n", output_path.c_str());
-      return 2;
-    }
     std::string error;
     if (!dwg::write_dxf_file(drawing, output_path, error, options)) {
       std::fprintf(stderr, "dwg-info: %s\n", error.c_str());

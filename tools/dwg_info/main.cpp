@@ -1,5 +1,6 @@
 // dwg-info: lists what a drawing file holds, renders it to PNG or converts
 // it to DXF.
+#include <filesystem>
 #include <iostream>
 
 #include "tools/dwg_info/dxf_output.h"
@@ -18,6 +19,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const dwg_info::Options& options = *parsed.options;
+  // Whatever the output, it never replaces the drawing it is made from.
+  const std::string* output = !options.dxf_path.empty() ? &options.dxf_path
+                              : options.png              ? &options.png_options.output_path
+                              : options.plot             ? &options.plot_options.output_path
+                                                         : nullptr;
+  std::error_code ignored;
+  if (output != nullptr && std::filesystem::equivalent(options.file, *output, ignored)) {
+    std::cerr << "dwg-info: " << *output << " is the drawing itself; the output would overwrite it\n";
+    return 2;
+  }
   const dwg::ReadResult result = dwg::read_drawing_file(options.file);
   if (!result.ok()) {
     std::cerr << "dwg-info: " << options.file << ": " << result.error_text << "\n";
