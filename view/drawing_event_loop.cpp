@@ -215,16 +215,10 @@ void DrawingEventLoop::zoom_about(gfx::Point at, int steps) {
   if (steps == 0) return;
   const gfx::Rect drawing_area = area();
   drawing::ViewState& state = open_.view->state();
-  // The point under the cursor stays where it is: the extent shrinks (or
-  // grows) towards it.
-  const double factor = std::pow(kWheelZoomFactor, steps);
+  // The point under the cursor stays where it is.
   const drawing::Vector2 fixed =
       state.point_at_pixel(at.x - drawing_area.left + 0.5, at.y - drawing_area.top + 0.5);
-  const drawing::ViewExtent extent = state.extent();
-  const drawing::Vector2 low{fixed.x + (extent.xmin - fixed.x) / factor, fixed.y + (extent.ymin - fixed.y) / factor};
-  const drawing::Vector2 high{fixed.x + (extent.xmin + extent.width - fixed.x) / factor,
-                              fixed.y + (extent.ymin + extent.height - fixed.y) / factor};
-  if (state.zoom_window(low, high)) redraw();
+  if (state.zoom_about(fixed, std::pow(kWheelZoomFactor, steps))) redraw();
 }
 
 }  // namespace tessary::view

@@ -204,9 +204,9 @@ TEST_F(PlotHp2xx, RatioPlotsCoverTheScreenRenderAtTheirScale) {
   EXPECT_GE(coverage(r.plot, r.screen), kLeastCoverage);
   EXPECT_GE(coverage(r.screen, r.plot), kLeastCoverage);
   // hp2xx fits what it is given to its picture, so the scale shows in the
-  // plot file's coordinates: the border spans 5.25 inches.
+  // plot file's coordinates: the border spans 5.25 inches (5334 units).
   const std::string bytes = scratch.read("PLAN.PLT");
-  EXPECT_NE(bytes.find("PU;PA106,81;PD5440,81;"), std::string::npos);
+  EXPECT_NE(bytes.find("PU;PA115,87;PD5449,87;"), std::string::npos) << bytes.substr(0, 400);
 }
 
 }  // namespace

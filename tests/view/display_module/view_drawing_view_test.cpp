@@ -78,6 +78,63 @@ TEST(ViewDrawingView, ExtentsComeFromWhatIsDrawnNotTheHeader) {
   }
 }
 
+// How many pixels of a row (or a column) of the surface have ink.
+int ink_in_row(const gfx::ScreenSurface& s, int y) {
+  int count = 0;
+  for (int x = 0; x < s.width(); ++x) count += s.pixel(x, y) != 0 ? 1 : 0;
+  return count;
+}
+
+int ink_in_column(const gfx::ScreenSurface& s, int x) {
+  int count = 0;
+  for (int y = 0; y < s.height(); ++y) count += s.pixel(x, y) != 0 ? 1 : 0;
+  return count;
+}
+
+TEST(ViewDrawingView, ExtentsKeepEveryEdgeOfTheDrawingAtAnyWindowSize) {
+  // A rectangle exactly on the extents, wide and tall, seen whole: all four
+  // sides land on pixels of the window, the right and bottom ones too.
+  struct Case {
+    double width, height;
+    int width_px, height_px;
+  };
+  const std::vector<Case> cases = {
+      {100, 50, 640, 480}, {100, 50, 296, 255}, {50, 100, 296, 255}, {60, 45, 641, 481},
+      {1, 1, 80, 80},      {3, 2, 2, 2},        {1000, 1, 101, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " in " +
+                 std::to_string(c.width_px) + " x " + std::to_string(c.height_px));
+    dwg::Drawing drawing = empty_drawing();
+    const dwg::Point3 corners[4] = {{0, 0, 0}, {c.width, 0, 0}, {c.width, c.height, 0}, {0, c.height, 0}};
+    for (int i = 0; i < 4; ++i) add_line(drawing.entities, corners[i], corners[(i + 1) % 4]);
+    Fixture f;
+    DrawingView view(drawing, f.fonts, f.settings, nullptr, c.width_px, c.height_px);
+    ASSERT_TRUE(view.extents());
+    gfx::ScreenSurface surface(c.width_px, c.height_px);
+    view.draw(surface, surface.bounds());
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 0; y < c.height_px; ++y) {
+      if (ink_in_row(surface, y) == 0) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    for (int x = 0; x < c.width_px; ++x) {
+      if (ink_in_column(surface, x) == 0) continue;
+      if (left < 0) left = x;
+      right = x;
+    }
+    ASSERT_GE(top, 0);
+    // The rectangle fills the window along one axis at least.
+    EXPECT_TRUE((left == 0 && right == c.width_px - 1) || (top == 0 && bottom == c.height_px - 1));
+    // Each side is a whole line of ink from corner to corner.
+    EXPECT_EQ(ink_in_row(surface, top), right - left + 1);
+    EXPECT_EQ(ink_in_row(surface, bottom), right - left + 1);
+    EXPECT_EQ(ink_in_column(surface, left), bottom - top + 1);
+    EXPECT_EQ(ink_in_column(surface, right), bottom - top + 1);
+  }
+}
+
 TEST(ViewDrawingView, NamedFirstAndPreviousViews) {
   dwg::Drawing drawing = empty_drawing();
   drawing.header.view_center = {6, 4.5, 0};
@@ -90,19 +147,19 @@ TEST(ViewDrawingView, NamedFirstAndPreviousViews) {
   drawing.views.push_back(named);
   add_line(drawing.entities, {0, 0, 0}, {1, 1, 0});
   Fixture f;
-  DrawingView view(drawing, f.fonts, f.settings, nullptr, 640, 480);
+  DrawingView view(drawing, f.fonts, f.settings, nullptr, 641, 481);
   EXPECT_FALSE(view.select_view("NOSUCH"));
   ASSERT_TRUE(view.select_view("view2"));
   EXPECT_EQ(view.state().current().centre, (Vector2{2.5, 2.5}));
   view.zoom_in();
   view.first();
   EXPECT_EQ(view.state().current().centre, (Vector2{6, 4.5}));
-  EXPECT_NEAR(view.state().extent().height, 9, 1e-12);
+  EXPECT_NEAR(view.state().current().height, 9, 1e-12);
   ASSERT_TRUE(view.previous());
   EXPECT_NEAR(view.state().current().height, 0.5, 1e-12);
 
   // A drag of 64 pixels right and 48 down on the first view (9 units over
-  // 480 pixels) moves the drawing 1.2 right and 0.9 down.
+  // 480 pixel steps) moves the drawing 1.2 right and 0.9 down.
   view.first();
   view.pan_pixels(64, 48);
   EXPECT_NEAR(view.state().current().centre.x, 6 - 1.2, 1e-12);
@@ -212,7 +269,7 @@ TEST(ViewCommands, CodesAndTheViewOperationsTheyStandFor) {
   for (const Step& step : steps) {
     SCOPED_TRACE(static_cast<int>(step.command));
     EXPECT_EQ(perform_view_command(view, step.command), step.after);
-    EXPECT_NEAR(view.state().extent().height, step.height, 1e-9);
+    EXPECT_NEAR(view.state().current().height, step.height, 1e-9);
   }
 }
 

@@ -18,11 +18,15 @@ StoredView header_view() {
   return view;
 }
 
-void expect_extent(const ViewExtent& e, double xmin, double ymin, double width, double height) {
-  EXPECT_NEAR(e.xmin, xmin, 1e-9);
-  EXPECT_NEAR(e.ymin, ymin, 1e-9);
-  EXPECT_NEAR(e.width, width, 1e-9);
-  EXPECT_NEAR(e.height, height, 1e-9);
+// The extent reaches half a pixel beyond the area the view shows between
+// the centres of the window's outer pixels; the cases give that area.
+void expect_shown(const ViewState& state, double xmin, double ymin, double width, double height) {
+  const ViewExtent e = state.extent();
+  const double half_pixel = state.units_per_pixel() / 2;
+  EXPECT_NEAR(e.xmin + half_pixel, xmin, 1e-9);
+  EXPECT_NEAR(e.ymin + half_pixel, ymin, 1e-9);
+  EXPECT_NEAR(e.width - 2 * half_pixel, width, 1e-9);
+  EXPECT_NEAR(e.height - 2 * half_pixel, height, 1e-9);
 }
 
 Bounds2 box(double x0, double y0, double x1, double y1) {
@@ -33,9 +37,9 @@ Bounds2 box(double x0, double y0, double x1, double y1) {
 }
 
 TEST(ViewState, FirstViewIsTheHeaderViewWidenedToTheWindow) {
-  // 640 x 480 is 4:3; a height of 9 gives a width of 12.
-  ViewState state(header_view(), 640, 480);
-  expect_extent(state.extent(), 0, 0, 12, 9);
+  // 640 x 480 pixel steps are 4:3; a height of 9 gives a width of 12.
+  ViewState state(header_view(), 641, 481);
+  expect_shown(state, 0, 0, 12, 9);
   EXPECT_NEAR(state.units_per_pixel(), 9.0 / 480, 1e-12);
 }
 
@@ -59,18 +63,19 @@ TEST(ViewState, OperationsGiveTheExpectedExtent) {
       {"extents of nothing changes nothing", [](ViewState& s) { s.zoom_extents(Bounds2{}); }, 0, 0, 12, 9},
       {"extents of one point gives it room", [](ViewState& s) { s.zoom_extents(box(5, 5, 5, 5)); },
        5 - 2.0 / 3, 4.5, 4.0 / 3, 1},
+      // Pixel borders: the rectangle reaches half a pixel beyond the view.
       {"pixel rectangle of the top-left quarter",
-       [](ViewState& s) { s.zoom_pixel_rectangle(0, 0, 320, 240); }, 0, 4.5, 6, 4.5},
-      {"refit to a wide window keeps centre and fit", [](ViewState& s) { s.refit(960, 480); }, -3, 0, 18, 9},
-      {"refit to a narrow window keeps centre and fit", [](ViewState& s) { s.refit(320, 480); }, 0, -4.5, 12, 18},
+       [](ViewState& s) { s.zoom_pixel_rectangle(0, 0, 320, 240); }, -9.0 / 960, 4.5 + 9.0 / 960, 6, 4.5},
+      {"refit to a wide window keeps centre and fit", [](ViewState& s) { s.refit(961, 481); }, -3, 0, 18, 9},
+      {"refit to a narrow window keeps centre and fit", [](ViewState& s) { s.refit(321, 481); }, 0, -4.5, 12, 18},
       {"a named view", [](ViewState& s) { s.select(StoredView{{2.5, 2.5}, 1, 1, {0, 0, 1}}); },
        2.5 - 2.0 / 3, 2, 4.0 / 3, 1},
   };
   for (const OperationCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ViewState state(header_view(), 640, 480);
+    ViewState state(header_view(), 641, 481);
     c.operation(state);
-    expect_extent(state.extent(), c.xmin, c.ymin, c.width, c.height);
+    expect_shown(state, c.xmin, c.ymin, c.width, c.height);
   }
 }
 
@@ -87,14 +92,14 @@ TEST(ViewState, RoundTripsComeBackToTheStart) {
   };
   for (const auto& [name, trip] : trips) {
     SCOPED_TRACE(name);
-    ViewState state(header_view(), 640, 480);
+    ViewState state(header_view(), 641, 481);
     trip(state);
-    expect_extent(state.extent(), 0, 0, 12, 9);
+    expect_shown(state, 0, 0, 12, 9);
   }
 }
 
 TEST(ViewState, PreviousGoesBackThroughAtLeastTenViews) {
-  ViewState state(header_view(), 640, 480);
+  ViewState state(header_view(), 641, 481);
   for (int i = 0; i < 12; ++i) state.pan({1, 0});
   for (int i = 12; i > 0; --i) {
     ASSERT_TRUE(state.previous());
@@ -104,18 +109,18 @@ TEST(ViewState, PreviousGoesBackThroughAtLeastTenViews) {
 }
 
 TEST(ViewState, HistoryKeepsOnlyItsLength) {
-  ViewState state(header_view(), 640, 480);
+  ViewState state(header_view(), 641, 481);
   for (std::size_t i = 0; i < ViewState::kHistoryLength + 5; ++i) state.pan({1, 0});
   EXPECT_EQ(state.history_size(), ViewState::kHistoryLength);
 }
 
 TEST(ViewState, ViewPointChangesDirectionAndFitsTheNewBounds) {
-  ViewState state(header_view(), 640, 480);
+  ViewState state(header_view(), 641, 481);
   EXPECT_FALSE(state.set_view_point({0, 0, 0}, box(0, 0, 1, 1)));
   EXPECT_EQ(state.current().direction, (Vector3{0, 0, 1}));
   EXPECT_TRUE(state.set_view_point({1, -1, 1}, box(-1, -1, 1, 1)));
   EXPECT_EQ(state.current().direction, (Vector3{1, -1, 1}));
-  expect_extent(state.extent(), -4.0 / 3, -1, 8.0 / 3, 2);
+  expect_shown(state, -4.0 / 3, -1, 8.0 / 3, 2);
   EXPECT_TRUE(state.previous());
   EXPECT_EQ(state.current().direction, (Vector3{0, 0, 1}));
 }

@@ -26,8 +26,12 @@ ViewState::ViewState(const StoredView& first, int window_width_px, int window_he
   current_ = first_;
 }
 
+int ViewState::columns_between() const { return std::max(1, window_width_px_ - 1); }
+
+int ViewState::rows_between() const { return std::max(1, window_height_px_ - 1); }
+
 double ViewState::aspect() const {
-  return static_cast<double>(window_width_px_) / static_cast<double>(window_height_px_);
+  return static_cast<double>(columns_between()) / static_cast<double>(rows_between());
 }
 
 View ViewState::from_stored(const StoredView& stored, double aspect) {
@@ -49,7 +53,7 @@ ViewExtent ViewState::extent() const {
 }
 
 double ViewState::units_per_pixel() const {
-  return std::max(current_.width / window_width_px_, current_.height / window_height_px_);
+  return std::max(current_.width / columns_between(), current_.height / rows_between());
 }
 
 void ViewState::change_to(const View& next) {
@@ -105,6 +109,17 @@ void ViewState::zoom_out() {
   next.width *= 2.0;
   next.height *= 2.0;
   change_to(next);
+}
+
+bool ViewState::zoom_about(Vector2 fixed, double factor) {
+  if (!usable_point(fixed) || !std::isfinite(factor) || !(factor > 0)) return false;
+  View next = current_;
+  next.centre = fixed + (current_.centre - fixed) * (1.0 / factor);
+  next.width = current_.width / factor;
+  next.height = current_.height / factor;
+  if (!usable_size(next.width) || !usable_size(next.height) || !usable_point(next.centre)) return false;
+  change_to(next);
+  return true;
 }
 
 void ViewState::pan(Vector2 displacement) {

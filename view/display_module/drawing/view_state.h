@@ -45,7 +45,8 @@ class ViewState {
   int window_width_px() const { return window_width_px_; }
   int window_height_px() const { return window_height_px_; }
   // The part of the view plane the window shows: the current view widened to
-  // the window's proportions, about the same centre.
+  // the window's proportions, about the same centre, and by half a pixel all
+  // round, so that the view's edges lie on the window's outer pixels.
   ViewExtent extent() const;
   // Drawing units per pixel at the current view.
   double units_per_pixel() const;
@@ -61,6 +62,9 @@ class ViewState {
   // about the centre.
   void zoom_in();
   void zoom_out();
+  // Make everything `factor` times as large about `fixed`, which stays
+  // where it is in the window (the mouse wheel).
+  bool zoom_about(Vector2 fixed, double factor);
   // Move what is shown by `displacement` drawing units (the drawing moves,
   // the window stays).
   void pan(Vector2 displacement);
@@ -86,6 +90,12 @@ class ViewState {
  private:
   void change_to(const View& next);
   static View from_stored(const StoredView& stored, double aspect);
+  // The view fits between the centres of the first and the last pixel of
+  // each axis, so that its edges fall inside those pixels (not on the far
+  // border of the last one, which belongs to the pixel beyond the window):
+  // the pixel steps between those centres.
+  int columns_between() const;
+  int rows_between() const;
   double aspect() const;
 
   View first_;
