@@ -20,12 +20,18 @@ bool all_blank(const std::string& text) {
 
 }  // namespace
 
+std::string non_finite_warning(std::string_view file_name, const std::vector<std::string>& defaulted) {
+  std::string names;
+  for (const std::string& name : defaulted) names += (names.empty() ? "" : ", ") + name;
+  return std::string(file_name) + ": not a number:\n" + names + ".\nThe defaults are taken.";
+}
+
 bool load_default_page_setup(const platform::DosPaths& paths, const shell::Settings& settings,
-                             PlotState& state) {
+                             PlotState& state, std::vector<std::string>* defaulted) {
   if (settings.plot_setup_file.empty()) return false;
   const platform::ResolvedPath resolved = paths.resolve_existing(settings.plot_setup_file);
   if (!resolved.ok()) return false;
-  const std::optional<drawing::PlotSettings> read = read_page_setup_file(resolved.host);
+  const std::optional<drawing::PlotSettings> read = read_page_setup_file(resolved.host, defaulted);
   if (!read) return false;
   state.settings = *read;
   state.page_setup_name = settings.plot_setup_file;
@@ -76,8 +82,12 @@ bool PageSetupFiles::load() {
   const std::string& chosen = names[static_cast<std::size_t>(selected)];
   const platform::ResolvedPath resolved = paths_.resolve_existing(chosen);
   if (!resolved.ok()) return false;
-  const std::optional<drawing::PlotSettings> read = read_page_setup_file(resolved.host);
+  std::vector<std::string> defaulted;
+  const std::optional<drawing::PlotSettings> read = read_page_setup_file(resolved.host, &defaulted);
   if (!read) return false;
+  if (!defaulted.empty()) {
+    toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:", non_finite_warning(chosen, defaulted));
+  }
   state_.settings = *read;
   state_.page_setup_name = chosen;
   state_.page_setup_loaded = true;

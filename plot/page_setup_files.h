@@ -3,6 +3,10 @@
 // default is the file kept under the configuration key "PLCF".
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/dos_path.h"
 #include "plot/plot_state.h"
 #include "shell/settings.h"
@@ -12,9 +16,14 @@ namespace tessary::plot {
 
 // Reads the default page setup file into the record and makes it the page
 // setup name. Does nothing, silently, when PLCF is empty or the file cannot
-// be read; true when it was loaded.
+// be read; true when it was loaded. Numbers that are not finite take their
+// defaults and are named in `defaulted` when given.
 bool load_default_page_setup(const platform::DosPaths& paths, const shell::Settings& settings,
-                             PlotState& state);
+                             PlotState& state, std::vector<std::string>* defaulted = nullptr);
+
+// The warning for a page setup file whose numbers named in `defaulted` were
+// not finite and took their defaults.
+std::string non_finite_warning(std::string_view file_name, const std::vector<std::string>& defaulted);
 
 class PageSetupFiles {
  public:

@@ -1,10 +1,15 @@
 #include "plot/plot_command.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "plot/page_setup_files.h"
+#include "plot/plot_file_check.h"
 #include "plot/pen_file_names.h"
 #include "plot/plot_setup_dialog.h"
+#include "shell/alert_dialog.h"
+#include "shell/station_check.h"
 
 namespace tessary::plot {
 namespace {
@@ -41,7 +46,12 @@ int PlotCommand::plot(const PlotWindow& window) {
   toolkit_.tk_window_select(tk::kMainWindow);
   if (!state_.page_setup_loaded) {
     state_.page_setup_name = kNoPageSetup;
-    load_default_page_setup(paths_, settings_, state_);
+    std::vector<std::string> defaulted;
+    load_default_page_setup(paths_, settings_, state_, &defaulted);
+    if (!defaulted.empty()) {
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+                          non_finite_warning(settings_.plot_setup_file, defaulted));
+    }
   }
   std::string file_name = default_plot_file_name(settings_.plot_file_directory, window.drawing_name);
   if (ask_plot_file(file_name)) {
@@ -77,19 +87,17 @@ bool PlotCommand::ask_plot_file(std::string& file_name) {
 
 void PlotCommand::plot_into(const PlotWindow& window, const std::string& file_name) {
   toolkit_.tk_window_select(tk::kMainWindow);
-  toolkit_.tk_notice_open(tk::kCentred, tk::kCentred, "Plotting to\n" + file_name + "\nPlease Wait");
-  toolkit_.present();
-
-  // The plot file is made (empty) first, to test the name.
   const platform::ResolvedPath resolved = paths_.resolve_for_create(file_name);
-  std::FILE* test = resolved.ok() ? std::fopen(resolved.host.c_str(), "wb") : nullptr;
-  if (test == nullptr) {
-    toolkit_.tk_notice_close();
+  std::error_code error;
+  const std::filesystem::path directory = resolved.host.parent_path();
+  if (!resolved.ok() || !std::filesystem::is_directory(directory.empty() ? "." : directory, error)) {
     toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:", "Could not open plot file.\n Check name and path.");
     return;
   }
-  std::fclose(test);
+  if (!may_replace(resolved.host, file_name)) return;
 
+  toolkit_.tk_notice_open(tk::kCentred, tk::kCentred, "Plotting to\n" + file_name + "\nPlease Wait");
+  toolkit_.present();
   const drawing::PlotOutcome outcome =
       drawing::plot_view(*window.view, state_.settings, pen_file_paths(paths_, station_.name()), resolved.host);
   toolkit_.tk_notice_close();
@@ -110,9 +118,34 @@ void PlotCommand::plot_into(const PlotWindow& window, const std::string& file_na
       break;
     case drawing::PlotStatus::not_written:
       toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
-                          "Plot incomplete.\n" + file_name + "\ncould not be written in full.");
+                          "Plot not written.\n" + file_name + "\nis as it was.");
       break;
   }
+}
+
+bool PlotCommand::may_replace(const std::filesystem::path& plot_file, const std::string& file_name) {
+  std::vector<ProtectedFile> protected_files;
+  for (const char* extension : {".DDB", ".NDX", ".PDB", ".TIM", ".CIO"}) {
+    const platform::ResolvedPath database = paths_.resolve_existing(settings_.drawing_database + extension);
+    if (database.ok()) protected_files.push_back({database.host, "a file of the drawing database"});
+  }
+  const platform::ResolvedPath configuration =
+      paths_.resolve_existing(shell::startup_configuration_name(station_, std::getenv("TQ_CFG")));
+  if (configuration.ok()) protected_files.push_back({configuration.host, "the station's configuration"});
+  const platform::ResolvedPath page_setup = paths_.resolve_existing(settings_.plot_setup_file);
+  if (page_setup.ok()) protected_files.push_back({page_setup.host, "the default page setup file"});
+
+  const PlotFileCheck check = check_plot_file(plot_file, protected_files);
+  switch (check.verdict) {
+    case PlotFileVerdict::writable: return true;
+    case PlotFileVerdict::ask_first:
+      return shell::AlertDialog(toolkit_).ask(file_name + " holds no plot.", "Replace it?") == shell::AlertAnswer::yes;
+    case PlotFileVerdict::refused:
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+                          file_name + "\nis " + check.reason + ".\nNothing was plotted.");
+      return false;
+  }
+  return false;
 }
 
 }  // namespace tessary::plot

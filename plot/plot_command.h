@@ -3,6 +3,7 @@
 // "Setup" opens "Plot Setup") and plots the window's current view into it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ class PlotCommand {
   // "Plot to File" until "OK" (the name in `file_name`, true) or anything
   // else (false).
   bool ask_plot_file(std::string& file_name);
+  // Whether the plot may replace `plot_file` (the host file of `file_name`):
+  // refuses, with a message, the files no plot replaces and asks before
+  // replacing a file that holds no plot.
+  bool may_replace(const std::filesystem::path& plot_file, const std::string& file_name);
   // Plots into the named file and reports what went wrong.
   void plot_into(const PlotWindow& window, const std::string& file_name);
 

@@ -2,7 +2,10 @@
 
 #include <bit>
 #include <cstring>
-#include <fstream>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/user_files.h"
 
 namespace tessary::plot {
 namespace {
@@ -107,22 +110,43 @@ std::optional<PlotSettings> decode_plot_settings(std::span<const std::uint8_t> b
   return s;
 }
 
-std::optional<PlotSettings> read_page_setup_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
+std::vector<std::string> default_non_finite_numbers(PlotSettings& settings) {
+  const PlotSettings defaults;
+  struct Number {
+    double PlotSettings::*field;
+    const char* name;
+  };
+  static constexpr Number kNumbers[] = {
+      {&PlotSettings::custom_width, "custom width"},   {&PlotSettings::custom_height, "custom height"},
+      {&PlotSettings::plotted_units, "plotted units"}, {&PlotSettings::drawing_units, "drawing units"},
+      {&PlotSettings::origin_x, "origin X"},           {&PlotSettings::origin_y, "origin Y"},
+  };
+  std::vector<std::string> defaulted;
+  for (const Number& number : kNumbers) {
+    if (std::isfinite(settings.*number.field)) continue;
+    settings.*number.field = defaults.*number.field;
+    defaulted.emplace_back(number.name);
+  }
+  return defaulted;
+}
+
+std::optional<PlotSettings> read_page_setup_file(const std::filesystem::path& path,
+                                                 std::vector<std::string>* defaulted) {
+  const platform::UniqueFile file = platform::open_regular_file(path);
   if (!file) return std::nullopt;
   PlotSettingsBytes bytes{};
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (file.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
-  return decode_plot_settings(bytes);
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
+  std::optional<PlotSettings> settings = decode_plot_settings(bytes);
+  if (settings) {
+    std::vector<std::string> names = default_non_finite_numbers(*settings);
+    if (defaulted != nullptr) *defaulted = std::move(names);
+  }
+  return settings;
 }
 
 bool write_page_setup_file(const std::filesystem::path& path, const PlotSettings& settings) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
   const PlotSettingsBytes bytes = encode_plot_settings(settings);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file);
+  return platform::replace_file(path, bytes);
 }
 
 }  // namespace tessary::plot

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "view/display_module/drawing/hpgl_device.h"
 
@@ -29,11 +31,18 @@ PlotSettingsBytes encode_plot_settings(const drawing::PlotSettings& settings);
 // The record from its first 154 bytes; nullopt when there are fewer.
 std::optional<drawing::PlotSettings> decode_plot_settings(std::span<const std::uint8_t> bytes);
 
-// Reads a page setup file; nullopt when it cannot be opened or holds fewer
-// than 154 bytes.
-std::optional<drawing::PlotSettings> read_page_setup_file(const std::filesystem::path& path);
-// Creates (or truncates) the file and writes the record; false when the file
-// cannot be created or written.
+// Sets each of the record's lengths and ratios that is NaN or infinite to its
+// default (such a number would put every plotted point at one place);
+// returns the names of those set ("origin X", ...).
+std::vector<std::string> default_non_finite_numbers(drawing::PlotSettings& settings);
+
+// Reads a page setup file; nullopt when it is not a regular file, cannot be
+// opened or holds fewer than 154 bytes. Numbers that are not finite take
+// their defaults, named in `defaulted` when it is given.
+std::optional<drawing::PlotSettings> read_page_setup_file(const std::filesystem::path& path,
+                                                          std::vector<std::string>* defaulted = nullptr);
+// Replaces (or creates) the file with the record, whole: false, with the
+// old file as it was, when the new one cannot be created or written.
 bool write_page_setup_file(const std::filesystem::path& path, const drawing::PlotSettings& settings);
 
 }  // namespace tessary::plot

@@ -3,7 +3,9 @@
 // file behind.
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,61 @@ TEST_F(DwgInfoPlot, RefusesWhatItCannotPlot) {
     EXPECT_NE(scratch_.read("err.txt").find(c.error), std::string::npos) << c.arguments << ": " << scratch_.read("err.txt");
     EXPECT_FALSE(fs::exists(scratch_ / "OUT.PLT")) << c.arguments;
     EXPECT_TRUE(pen_files().empty()) << c.arguments;
+  }
+}
+
+// The plot never replaces a file it reads, a database file or a file that
+// holds something else: each is left as it was and no pen file stays.
+TEST_F(DwgInfoPlot, NeverReplacesWhatItShouldNot) {
+  ASSERT_TRUE(write_page_setup_file(scratch_ / "S.PSC", drawing::PlotSettings{}));
+  const std::string page_setup = scratch_.read("S.PSC");
+  scratch_.write("TESSARY.DDB", "rows");
+  scratch_.write("NOTES.TXT", "my notes");
+  fs::create_symlink("SITE.DWG", scratch_ / "LINK.PLT");
+  struct Case {
+    std::string arguments;
+    std::string file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"--plot S.PSC --psc S.PSC", "S.PSC", "S.PSC is the page setup file read"},
+      {"--plot TESSARY.DDB", "TESSARY.DDB", "TESSARY.DDB is a file of the drawing database"},
+      {"--plot LINK.PLT", "SITE.DWG", "LINK.PLT is the drawing"},
+      {"--plot NOTES.TXT", "NOTES.TXT", "NOTES.TXT exists and holds no plot"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = scratch_.read(c.file);
+    EXPECT_EQ(run(c.arguments), 2) << c.arguments;
+    EXPECT_NE(scratch_.read("err.txt").find(c.error), std::string::npos) << c.arguments << ": " << scratch_.read("err.txt");
+    EXPECT_EQ(scratch_.read(c.file), before) << c.arguments;
+    EXPECT_TRUE(pen_files().empty()) << c.arguments;
+  }
+  // An old plot is replaced.
+  ASSERT_EQ(run("--plot OLD.PLT"), 0);
+  const std::string first = scratch_.read("OLD.PLT");
+  scratch_.write("OLD.PLT", first.substr(0, 40));
+  ASSERT_EQ(run("--plot OLD.PLT"), 0) << scratch_.read("err.txt");
+  EXPECT_EQ(scratch_.read("OLD.PLT"), first);
+}
+
+// Numbers of a page setup file that are not finite would put every point at
+// 0,0: each takes its default, with a warning naming it.
+TEST_F(DwgInfoPlot, NonFiniteNumbersOfAPageSetupTakeTheirDefaults) {
+  drawing::PlotSettings settings;
+  settings.scale_type = 2;
+  ASSERT_TRUE(write_page_setup_file(scratch_ / "GOOD.PSC", settings));
+  settings.plotted_units = std::nan("");
+  settings.origin_x = std::numeric_limits<double>::infinity();
+  settings.custom_width = -std::numeric_limits<double>::infinity();
+  std::string bytes(reinterpret_cast<const char*>(encode_plot_settings(settings).data()), kPlotSettingsBytes);
+  scratch_.write("BAD.PSC", bytes);
+  ASSERT_EQ(run("--plot GOOD.PLT --psc GOOD.PSC"), 0);
+  ASSERT_EQ(run("--plot BAD.PLT --psc BAD.PSC"), 0);
+  EXPECT_EQ(scratch_.read("BAD.PLT"), scratch_.read("GOOD.PLT"));
+  const std::string errors = scratch_.read("err.txt");
+  for (const char* name : {"plotted units", "origin X", "custom width"}) {
+    EXPECT_NE(errors.find(std::string("the ") + name + " is not a number; the default is taken"), std::string::npos)
+        << errors;
   }
 }
 

@@ -1,5 +1,9 @@
 // The plot device's bytes: prefix, pen sections, strokes, fills, numbers,
 // scales and the merge of the pen files.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -221,11 +225,58 @@ TEST(HpglDevice, APlotFileNamedLikeAPenFileIsKept) {
 
 TEST(HpglDevice, APenFileThatCannotBeMadeAbandonsAndRemovesTheOthers) {
   Scratch scratch;
-  std::filesystem::create_directory(scratch / "ST013.pl$");  // pen 4's file cannot be made
-  HpglDevice::OpenResult opened = HpglDevice::open(PlotSettings{}, scratch.pen_files());
+  PenFilePaths files = scratch.pen_files();
+  files[3] = scratch / "NO" / "ST013.pl$";  // pen 4's directory is missing
+  HpglDevice::OpenResult opened = HpglDevice::open(PlotSettings{}, files);
   EXPECT_EQ(opened.device, nullptr);
-  EXPECT_EQ(opened.failed_pen_file, scratch / "ST013.pl$");
-  EXPECT_EQ(scratch.names(), std::vector<std::string>{"ST013.pl$"});
+  EXPECT_EQ(opened.failed_pen_file, scratch / "NO" / "ST013.pl$");
+  EXPECT_TRUE(scratch.names().empty());
+}
+
+// Files, directories and links planted under the pen files' names are never
+// written through nor removed: the pens take other names, and no pen file
+// is left after the plot.
+TEST(HpglDevice, PenFileNamesTakenByPlantedFilesGetOtherNames) {
+  Scratch scratch;
+  Scratch outside;
+  outside.write("VICTIM", "keep me");
+  std::filesystem::create_symlink(outside / "VICTIM", scratch / "ST010.pl$");
+  std::filesystem::create_symlink(outside / "ABSENT", scratch / "ST011.pl$");
+  std::filesystem::create_directory(scratch / "ST012.pl$");
+  scratch.write("ST013.pl$", "someone else's");
+  HpglDevice::OpenResult opened = HpglDevice::open(PlotSettings{}, scratch.pen_files());
+  ASSERT_NE(opened.device, nullptr);
+  opened.device->set_view_extent(kPaperA);
+  opened.device->line({0, 0}, {1, 1});
+  ASSERT_TRUE(opened.device->close(scratch / "OUT.PLT"));
+  EXPECT_EQ(outside.read("VICTIM"), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(outside / "ABSENT"));
+  EXPECT_EQ(scratch.read("ST013.pl$"), "someone else's");
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"OUT.PLT", "ST010.pl$", "ST011.pl$", "ST012.pl$", "ST013.pl$"}));
+  EXPECT_EQ(scratch.read("OUT.PLT").rfind(kPrefix, 0), 0u);
+}
+
+// A plot that cannot be written whole leaves the old plot file as it was:
+// here a file size limit stops the merge part of the way.
+TEST(HpglDevice, AFailedMergeLeavesTheOldPlotFile) {
+  Scratch scratch;
+  scratch.write("OUT.PLT", "the old plot");
+  HpglDevice::OpenResult opened = HpglDevice::open(PlotSettings{}, scratch.pen_files());
+  ASSERT_NE(opened.device, nullptr);
+  opened.device->set_view_extent(kPaperA);
+  for (int i = 0; i < 200; ++i) opened.device->line({0, 0}, {1.0 + i, 1});
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const bool closed = opened.device->close(scratch / "OUT.PLT");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(scratch.read("OUT.PLT"), "the old plot");
+  EXPECT_EQ(scratch.names(), std::vector<std::string>{"OUT.PLT"});
 }
 
 TEST(HpglDevice, APlotFileThatCannotBeMadeLeavesNoPenFile) {

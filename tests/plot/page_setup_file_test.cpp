@@ -1,5 +1,7 @@
 // The page setup file: every field at its offset, read back whole, and
 // files too short to be one.
+#include <sys/stat.h>
+
 #include <bit>
 #include <cstring>
 
@@ -116,7 +118,14 @@ TEST(PageSetupFile, FilesAreWrittenAndReadWhole) {
   std::filesystem::create_directory(scratch / "DIR.PSC");
   EXPECT_FALSE(read_page_setup_file(scratch / "DIR.PSC").has_value());
   EXPECT_FALSE(read_page_setup_file(scratch / "NONE.PSC").has_value());
+  // A named pipe is refused at once, never waited on.
+  ASSERT_EQ(::mkfifo((scratch / "PIPE.PSC").c_str(), 0600), 0);
+  EXPECT_FALSE(read_page_setup_file(scratch / "PIPE.PSC").has_value());
   EXPECT_FALSE(write_page_setup_file(scratch / "NO" / "X.PSC", s));
+  // A save replaces the file whole and leaves nothing beside it.
+  ASSERT_TRUE(write_page_setup_file(scratch / "LONG.PSC", s));
+  EXPECT_EQ(scratch.read("LONG.PSC"), bytes);
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"DIR.PSC", "LONG.PSC", "MYSETUP.PSC", "PIPE.PSC", "SHORT.PSC"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Plot to File, Plot Setup, Pen Setup, and page setup files saved and
 // loaded, played through a headless toolkit over a real drawing view.
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,13 +269,78 @@ TEST(PlotDialogs, OkPlotsIntoTheDefaultFileWithAWaitingBox) {
   EXPECT_TRUE(lines_of(*p.toolkit, "message").empty());
 }
 
-TEST(PlotDialogs, APenFileThatCannotBeMadeAbandonsThePlot) {
+// Pen files under names planted by someone else: a link to a file outside,
+// a directory, a file. Nothing is written through them, the plot is made
+// all the same and no pen file of its own is left.
+TEST(PlotDialogs, PlantedPenFileNamesAreNeverWrittenThrough) {
   Plotting p;
+  testing::Scratch outside;
+  outside.write("VICTIM", "keep me");
+  std::filesystem::create_symlink(outside / "VICTIM", p.scratch / "ST010.pl$");
   std::filesystem::create_directory(p.scratch / "ST012.pl$");
   p.plot("key Alt+O\nkey Enter\n");
-  EXPECT_EQ(lines_of(*p.toolkit, "message"),
-            std::vector<std::string>{"message\tWarning:\tCould not create pen file ST012.pl$.\\nPlot abandoned."});
-  EXPECT_EQ(p.scratch.names(), std::vector<std::string>{"ST012.pl$"});
+  EXPECT_TRUE(lines_of(*p.toolkit, "message").empty());
+  EXPECT_EQ(outside.read("VICTIM"), "keep me");
+  EXPECT_EQ(p.scratch.names(), (std::vector<std::string>{"A100.PLT", "ST010.pl$", "ST012.pl$"}));
+  EXPECT_EQ(p.scratch.read("A100.PLT").rfind(testing::kPrefix, 0), 0u);
+}
+
+// What the typed plot file already is decides: refused with a message and
+// left alone, replaced after a question, or replaced at once.
+TEST(PlotDialogs, APlotFileNeverReplacesWhatItShouldNot) {
+  struct Case {
+    std::string name;
+    std::string file;     // in the scratch directory (drive C:'s root)
+    std::string content;  // empty: a named pipe
+    std::string answer;   // the key for the Alert box, if one is asked
+    std::string message;  // the one message shown, if any
+    bool replaced;
+  };
+  const std::string plot = testing::kPrefix + "IN;SC;PU;LT;RO0;PU;SP1;VS20;old";
+  const std::vector<Case> cases = {
+      {"the drawing table", "TESSARY.DDB", "dbf rows", "", "C:\\TESSARY.DDB\nis a file of the drawing database.", false},
+      {"an index", "OTHER.NDX", "index pages", "", "C:\\OTHER.NDX\nis a file of the drawing database.", false},
+      {"the check-out file", "TESSARY.CIO", "ST01", "", "C:\\TESSARY.CIO\nis a file of the drawing database.", false},
+      {"a drawing by name", "BR-001.DWG", "AC1009 and more", "", "C:\\BR-001.DWG\nis a drawing.", false},
+      {"a drawing by content", "BR-001.PLT", "AC1009 and more", "", "C:\\BR-001.PLT\nis a drawing.", false},
+      {"a configuration", "ST02.CFG", "DRWP=C:\\TESSARY", "", "C:\\ST02.CFG\nis a station's configuration.", false},
+      {"the default page setup", "DEFAULT.PSC", "page setup", "", "C:\\DEFAULT.PSC\nis the default page setup file.",
+       false},
+      {"a named pipe", "PIPE.PLT", "", "", "C:\\PIPE.PLT\nis not a regular file.", false},
+      {"other file, No", "NOTES.TXT", "my notes", "key N\n", "", false},
+      {"other file, Escape", "NOTES.TXT", "my notes", "key Escape\n", "", false},
+      {"other file, Yes", "NOTES.TXT", "my notes", "key Y\n", "", true},
+      {"an old plot", "OLD.PLT", plot, "", "", true},
+      {"an empty file", "EMPTY.PLT", "\n", "", "", true},
+  };
+  for (const Case& c : cases) {
+    Plotting p;
+    p.settings.drawing_database = "C:\\TESSARY";
+    p.settings.plot_setup_file = "DEFAULT.PSC";
+    const std::string content = c.content == "\n" ? "" : c.content;
+    if (c.content.empty()) {
+      ASSERT_EQ(::mkfifo((p.scratch / c.file).c_str(), 0600), 0);
+    } else {
+      p.scratch.write(c.file, content);
+    }
+    p.plot("key Ctrl+Y\ntype C:\\" + c.file + "\nkey Alt+O\n" + c.answer + "key Enter\n");
+    std::string expected;
+    for (char ch : c.message) expected += ch == '\\' ? "\\\\" : ch == '\n' ? "\\n" : std::string(1, ch);
+    const auto messages = lines_of(*p.toolkit, "message");
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.empty()) << c.name;
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{"message\tWarning:\t" + expected + "\\nNothing was plotted."}) << c.name;
+    }
+    if (c.content.empty()) continue;
+    const std::string after = p.scratch.read(c.file);
+    if (c.replaced) {
+      EXPECT_EQ(after.rfind(testing::kPrefix + "IN;SC;PU;LT;RO0;PU;SP1;VS20;PU;PA", 0), 0u) << c.name;
+    } else {
+      EXPECT_EQ(after, content) << c.name;
+    }
+    EXPECT_EQ(p.scratch.names(), std::vector<std::string>{c.file}) << c.name;
+  }
 }
 
 TEST(PlotDialogs, APlotTheRendererCouldNotFinishIsReportedIncomplete) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/dos_path.h"
+#include "plot/plot_file_check.h"
 #include "plot/plot_settings_file.h"
 #include "view/display_module/drawing/display_settings.h"
 #include "view/display_module/drawing/drawing_view.h"
@@ -48,9 +49,29 @@ std::pair<int, int> window_for(const PaperArea& paper) {
 }  // namespace
 
 int run_plot(const dwg::Drawing& drawing, const PngOptions& options, const PlotOptions& plot) {
+  // The plot never replaces a file it reads, nor one of the files no plot
+  // replaces; with no one to ask, a file holding something else is refused.
+  const plot::ProtectedFile read_files[] = {{options.drawing_path, "the drawing plotted"},
+                                            {plot.page_setup_path, "the page setup file read"}};
+  const plot::PlotFileCheck check = plot::check_plot_file(plot.output_path, read_files);
+  if (check.verdict == plot::PlotFileVerdict::refused) {
+    std::fprintf(stderr, "dwg-info: %s is %s; it is not replaced by a plot\n", plot.output_path.c_str(),
+                 check.reason.c_str());
+    return 2;
+  }
+  if (check.verdict == plot::PlotFileVerdict::ask_first) {
+    std::fprintf(stderr, "dwg-info: %s exists and holds no plot; remove it first or name another file\n",
+                 plot.output_path.c_str());
+    return 2;
+  }
   PlotSettings plot_settings;
   if (!plot.page_setup_path.empty()) {
-    const std::optional<PlotSettings> read = plot::read_page_setup_file(plot.page_setup_path);
+    std::vector<std::string> defaulted;
+    const std::optional<PlotSettings> read = plot::read_page_setup_file(plot.page_setup_path, &defaulted);
+    for (const std::string& name : defaulted) {
+      std::fprintf(stderr, "dwg-info: warning: %s: the %s is not a number; the default is taken\n",
+                   plot.page_setup_path.c_str(), name.c_str());
+    }
     if (!read) {
       std::fprintf(stderr, "dwg-info: %s is not a readable page setup file (154 bytes)\n",
                    plot.page_setup_path.c_str());

@@ -1,10 +1,12 @@
 #include "view/display_module/drawing/hpgl_device.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 #include <vector>
 
+#include "platform/user_files.h"
 #include "view/display_module/drawing/drawing_view.h"
 
 namespace tessary::drawing {
@@ -30,6 +32,28 @@ constexpr PaperArea kPaperAreas[] = {
 };
 
 constexpr std::size_t kPenFileBufferBytes = 64 * 1024;
+constexpr int kPenFileNameTries = 100;
+
+// The k-th other name for a pen file whose own name is taken: "-k" after
+// the stem.
+fs::path other_pen_file_name(const fs::path& path, int k) {
+  return path.parent_path() / (path.stem().string() + "-" + std::to_string(k) + path.extension().string());
+}
+
+// Creates a pen file private to this user, never through a file or link
+// already under its name: a name that is taken gets another. The path
+// created is left in `path`.
+platform::UniqueFile create_pen_file(fs::path& path) {
+  if (path.empty()) return nullptr;
+  const fs::path wanted = path;
+  for (int k = 0; k < kPenFileNameTries; ++k) {
+    path = k == 0 ? wanted : other_pen_file_name(wanted, k);
+    platform::UniqueFile file = platform::create_new_file(path, 0600);
+    if (file || errno != EEXIST) return file;
+  }
+  path = wanted;
+  return nullptr;
+}
 
 // A coordinate as the file has it: truncated toward zero. Values beyond
 // what a plotter takes (and NaN) are held at the ends of a 32-bit range.
@@ -106,7 +130,7 @@ HpglDevice::OpenResult HpglDevice::open(const PlotSettings& settings, const PenF
   OpenResult result;
   std::unique_ptr<HpglDevice> device(new HpglDevice(settings, pen_files));
   for (PenFile& pen : device->pens_) {
-    pen.file = std::fopen(pen.path.c_str(), "w+b");
+    pen.file = create_pen_file(pen.path).release();
     if (pen.file == nullptr) {
       result.failed_pen_file = pen.path;
       device->remove_files();
@@ -228,10 +252,12 @@ bool HpglDevice::close(const fs::path& plot_file) {
   output_pen_ = highest;
   write(kEnd);
 
-  bool ok = !write_failed_;
-  std::FILE* first = pens_[0].file;
+  // The plot is merged into a new file beside the plot file, which replaces
+  // the old one only when it is complete: a failed plot leaves the old file.
+  platform::FileReplacement merged(plot_file);
+  bool ok = !write_failed_ && merged.file() != nullptr;
   std::vector<char> buffer(kPenFileBufferBytes);
-  for (int pen = 2; pen <= kPenCount; ++pen) {
+  for (int pen = 1; pen <= kPenCount && ok; ++pen) {
     PenFile& source = pens_[static_cast<std::size_t>(pen - 1)];
     if (!source.used) continue;
     if (std::fflush(source.file) != 0 || std::fseek(source.file, 0, SEEK_SET) != 0) {
@@ -240,36 +266,20 @@ bool HpglDevice::close(const fs::path& plot_file) {
     }
     std::size_t read = 0;
     while ((read = std::fread(buffer.data(), 1, buffer.size(), source.file)) > 0) {
-      if (std::fwrite(buffer.data(), 1, read, first) != read) ok = false;
+      if (std::fwrite(buffer.data(), 1, read, merged.file()) != read) ok = false;
     }
     if (std::ferror(source.file)) ok = false;
   }
+  if (ok) ok = merged.commit();
+  // A plot file named like a pen file has just replaced it: it is kept.
   for (PenFile& pen : pens_) {
-    if (std::fclose(pen.file) != 0 && &pen == &pens_[0]) ok = false;
-    pen.file = nullptr;
-  }
-
-  // A plot file named like a pen file is that file: it is kept.
-  auto is_plot_file = [&](const fs::path& path) {
     std::error_code ignored;
-    return fs::equivalent(path, plot_file, ignored);
-  };
-  if (!is_plot_file(pens_[0].path)) {
-    std::error_code error;
-    fs::remove(plot_file, error);
-    fs::rename(pens_[0].path, plot_file, error);
-    if (error) {
-      // Another file system (the plot directory on another drive): copy.
-      error.clear();
-      fs::copy_file(pens_[0].path, plot_file, fs::copy_options::overwrite_existing, error);
-      if (error) ok = false;
+    if (ok && fs::equivalent(pen.path, plot_file, ignored)) {
+      std::fclose(pen.file);
+      pen.file = nullptr;
     }
   }
-  for (const PenFile& pen : pens_) {
-    if (is_plot_file(pen.path)) continue;
-    std::error_code ignored;
-    fs::remove(pen.path, ignored);
-  }
+  remove_files();
   return ok;
 }
 

@@ -90,9 +90,10 @@ class HpglDevice final : public RenderDevice {
     std::unique_ptr<HpglDevice> device;  // nullptr when a pen file could not be made
     std::filesystem::path failed_pen_file;
   };
-  // Creates the eight pen files and writes the prefix, the initialisation
-  // and each pen's section start. When one cannot be created, those made
-  // already are removed again.
+  // Creates the eight pen files (new, private, never through a file or link
+  // already under the name: a taken name gets "-1", "-2", ... after its
+  // stem) and writes the prefix, the initialisation and each pen's section
+  // start. When one cannot be created, those made already are removed again.
   static OpenResult open(const PlotSettings& settings, const PenFilePaths& pen_files);
 
   // A device that was not closed removes its pen files.
@@ -109,10 +110,11 @@ class HpglDevice final : public RenderDevice {
   double scale() const { return scale_; }
   const PaperArea& paper() const { return paper_; }
 
-  // Ends the highest used pen's section with "PU;SP;", appends the used
-  // pens' files to pen 1's in pen order, replaces `plot_file` by the result
-  // and removes every pen file. False when a pen file could not be written
-  // or the plot file could not be made; no pen file is left either way.
+  // Ends the highest used pen's section with "PU;SP;", writes the used
+  // pens' files in pen order to a new file beside `plot_file`, renames it
+  // over `plot_file` and removes every pen file. False when a pen file could
+  // not be written or the plot file could not be made, and then `plot_file`
+  // is left as it was; no pen file is left either way.
   bool close(const std::filesystem::path& plot_file);
 
  private:

@@ -1,0 +1,137 @@
+#include "platform/user_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace tessary::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The whole-file lock lies beyond the data, where the table library places
+// its locks, so the bytes stay readable to programs that take no lock.
+constexpr off_t kLockOffset = 1'000'000'000;
+
+// The name of a replacement's new file: hidden beside the target, named by
+// this process and a count so that two writers never share one.
+fs::path temporary_name(const fs::path& target, unsigned count) {
+  return target.parent_path() /
+         ("~" + target.filename().string() + "." + std::to_string(::getpid()) + "-" + std::to_string(count) + ".new");
+}
+
+}  // namespace
+
+UniqueFile open_regular_file(const fs::path& path, OpenFor purpose) {
+  const int access = purpose == OpenFor::reading ? O_RDONLY : O_RDWR;
+  // Non-blocking, so that opening a pipe returns at once; fstat then refuses it.
+  const int fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, purpose == OpenFor::reading ? "rb" : "r+b");
+  if (file == nullptr) ::close(fd);
+  return UniqueFile(file);
+}
+
+std::optional<std::vector<std::uint8_t>> read_regular_file(const fs::path& path) {
+  const UniqueFile file = open_regular_file(path);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[16384];
+  std::size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.insert(bytes.end(), buffer, buffer + read);
+  if (std::ferror(file.get())) return std::nullopt;
+  return bytes;
+}
+
+bool is_non_regular(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return false;
+  if (S_ISLNK(status.st_mode) && ::stat(path.c_str(), &status) != 0) return false;
+  return !S_ISREG(status.st_mode);
+}
+
+UniqueFile create_new_file(const fs::path& path, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "w+b");
+  if (file == nullptr) {
+    const int saved = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    errno = saved;
+  }
+  return UniqueFile(file);
+}
+
+FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+    temporary_ = temporary_name(target_, counter++);
+    file_ = create_new_file(temporary_);
+    if (!file_ && errno != EEXIST) break;
+  }
+  if (!file_) temporary_.clear();
+}
+
+FileReplacement::~FileReplacement() {
+  if (temporary_.empty()) return;
+  file_.reset();
+  ::unlink(temporary_.c_str());
+}
+
+bool FileReplacement::commit() {
+  if (!file_) return false;
+  bool ok = std::fflush(file_.get()) == 0 && !std::ferror(file_.get());
+  struct stat old {};
+  if (ok && ::stat(target_.c_str(), &old) == 0) {
+    // A pipe or a directory under the name is not a file to replace.
+    if (!S_ISREG(old.st_mode)) ok = false;
+    else ::fchmod(::fileno(file_.get()), old.st_mode & 07777);
+  }
+  ok = std::fclose(file_.release()) == 0 && ok;
+  if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (ok) temporary_.clear();
+  return ok;
+}
+
+bool replace_file(const fs::path& target, std::span<const std::uint8_t> bytes) {
+  FileReplacement replacement(target);
+  if (replacement.file() == nullptr) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), replacement.file()) != bytes.size()) return false;
+  return replacement.commit();
+}
+
+WholeFileLock::WholeFileLock(int fd, FileLockKind kind) : fd_(fd) {
+  struct flock lock {};
+  lock.l_type = kind == FileLockKind::shared ? F_RDLCK : F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kLockOffset;
+  lock.l_len = 0;
+  int result = 0;
+  while ((result = ::fcntl(fd_, F_OFD_SETLKW, &lock)) != 0 && errno == EINTR) {
+  }
+  held_ = result == 0;
+}
+
+WholeFileLock::~WholeFileLock() {
+  if (!held_) return;
+  struct flock lock {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kLockOffset;
+  lock.l_len = 0;
+  ::fcntl(fd_, F_OFD_SETLK, &lock);
+}
+
+}  // namespace tessary::platform
