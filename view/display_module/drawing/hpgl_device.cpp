@@ -14,22 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPlotterUnitsPerInch = 1016.0;
-constexpr double kPlotterUnitsPerMillimetre = 40.0;
-constexpr double kOtherUnitsLength = 100000.0;
-
 // Device control: plotter on, handshake, output mode; then initialise,
 // default scaling, pen up, solid lines and the rotation of the orientation.
 constexpr std::string_view kPrefix = "\x1b.(;\x1b.I81;;17:\x1b.N;19:";
 constexpr std::string_view kPortraitStart = "IN;SC;PU;LT;RO90;";
 constexpr std::string_view kLandscapeStart = "IN;SC;PU;LT;RO0;";
 constexpr std::string_view kEnd = "PU;SP;";
-
-// Plotting areas of paper sizes A to A1 (1..9), plotter units.
-constexpr PaperArea kPaperAreas[] = {
-    {10668, 8128},  {16256, 10160}, {21336, 16256}, {33528, 21336}, {43688, 33528},
-    {11880, 8400},  {16800, 11880}, {23760, 16800}, {33600, 23760},
-};
 
 constexpr std::size_t kPenFileBufferBytes = 64 * 1024;
 constexpr int kPenFileNameTries = 100;
@@ -83,47 +73,9 @@ char* put_point(char* out, Vector2 p) {
 
 }  // namespace
 
-double plotter_units(const PlotSettings& settings, double length) {
-  switch (settings.units) {
-    case static_cast<std::int16_t>(PlotUnits::inches): return length * kPlotterUnitsPerInch;
-    case static_cast<std::int16_t>(PlotUnits::millimetres): return length * kPlotterUnitsPerMillimetre;
-    default: return kOtherUnitsLength;
-  }
-}
-
-PaperArea paper_area(const PlotSettings& settings) {
-  const int size = settings.paper_size;
-  if (size == static_cast<int>(PaperSize::custom)) {
-    return {plotter_units(settings, settings.custom_width), plotter_units(settings, settings.custom_height)};
-  }
-  if (size < 1 || size > 9) return kPaperAreas[0];
-  return kPaperAreas[size - 1];
-}
-
-double plot_scale(const PlotSettings& settings, const ViewExtent& extent) {
-  if (settings.scale_type == static_cast<std::int16_t>(ScaleType::ratio)) {
-    const double per_unit = settings.units == static_cast<std::int16_t>(PlotUnits::inches)
-                                ? kPlotterUnitsPerInch
-                                : kPlotterUnitsPerMillimetre;
-    // No drawing units in the ratio would make every point infinite; it
-    // counts as one, as a view of no width does.
-    const double drawing_units = settings.drawing_units == 0.0 ? 1.0 : settings.drawing_units;
-    return settings.plotted_units * per_unit / drawing_units;
-  }
-  const ViewExtent view = extent.normalised();
-  const PaperArea paper = paper_area(settings);
-  return std::min(paper.width / view.width, paper.height / view.height);
-}
-
-int pen_table_row(int colour) {
-  const int row = ((colour % 16) + 16) % 16;
-  return row == 0 ? kPenTableRows - 1 : row - 1;
-}
-
 HpglDevice::HpglDevice(const PlotSettings& settings, const PenFilePaths& pen_files)
-    : settings_(settings), paper_(paper_area(settings)) {
+    : settings_(settings), geometry_(plot_geometry(settings, ViewExtent{})) {
   for (int pen = 0; pen < kPenCount; ++pen) pens_[static_cast<std::size_t>(pen)].path = pen_files[static_cast<std::size_t>(pen)];
-  shift_ = {plotter_units(settings, settings.origin_x), plotter_units(settings, settings.origin_y)};
 }
 
 HpglDevice::OpenResult HpglDevice::open(const PlotSettings& settings, const PenFilePaths& pen_files) {
@@ -175,15 +127,7 @@ void HpglDevice::remove_files() {
   }
 }
 
-void HpglDevice::set_view_extent(const ViewExtent& extent) {
-  extent_ = extent.normalised();
-  scale_ = plot_scale(settings_, extent_);
-  step_ = std::isfinite(scale_) && scale_ != 0.0 ? 1.0 / std::abs(scale_) : 0.0;
-}
-
-Vector2 HpglDevice::place(Vector2 p) const {
-  return {(p.x - extent_.xmin) * scale_ - shift_.x, (p.y - extent_.ymin) * scale_ - shift_.y};
-}
+void HpglDevice::set_view_extent(const ViewExtent& extent) { geometry_ = plot_geometry(settings_, extent); }
 
 void HpglDevice::write(std::string_view text) {
   std::FILE* file = pens_[static_cast<std::size_t>(output_pen_ - 1)].file;
@@ -202,8 +146,8 @@ void HpglDevice::select_colour(int colour) {
 }
 
 void HpglDevice::line(Vector2 from, Vector2 to) {
-  const Vector2 a = place(from);
-  const Vector2 b = place(to);
+  const Vector2 a = geometry_.place(from);
+  const Vector2 b = geometry_.place(to);
   char text[96];
   char* out = text;
   if (last_valid_ && last_ == a) {
@@ -228,7 +172,7 @@ void HpglDevice::line(Vector2 from, Vector2 to) {
 
 void HpglDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {
   std::array<Vector2, 4> p;
-  for (std::size_t i = 0; i < 4; ++i) p[i] = place(corners[i]);
+  for (std::size_t i = 0; i < 4; ++i) p[i] = geometry_.place(corners[i]);
   char text[192];
   char* out = put_text(text, "PUPA");
   out = put_point(out, p[0]);
