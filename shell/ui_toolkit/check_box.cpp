@@ -35,9 +35,12 @@ void CheckBox::paint(Painter& painter, const gfx::Rect& box, std::string_view la
   painter.text_with_hot_key({square.right + kLabelGapPx, text_y}, label, hot_key,
                             theme.dialog_text, theme.light_edge);
   if (focused) {
+    // The frame stays inside the box, which the next paint fills: a frame
+    // left outside it would stay on the screen when the focus moves on.
     const int label_right = square.right + kLabelGapPx + painter.text_width(label) + 2;
-    painter.frame(gfx::Rect{square.right + kLabelGapPx - 2, text_y - 1,
-                            std::min(label_right, box.right), text_y + painter.char_height() + 1},
+    painter.frame(gfx::Rect{square.right + kLabelGapPx - 2, std::max(box.top, text_y - 1),
+                            std::min(label_right, box.right),
+                            std::min(box.bottom, text_y + painter.char_height() + 1)},
                   theme.selection);
   }
 }

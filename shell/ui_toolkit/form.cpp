@@ -183,7 +183,8 @@ void Form::paint_body() {
       x = box.left;
       y = box.top - painter.char_height() - 2;
     }
-    painter.text({x, y}, control.label, text_colour(), body);
+    painter.text_with_hot_key({x, y}, control.label, control.hot_key, text_colour(), painter.theme().hot_key_text,
+                              body);
   }
   for (int index = 0; index < count(); ++index) paint_control(index);
 }
@@ -223,23 +224,29 @@ int Form::control_at(gfx::Point point) const {
 int Form::control_for_hot_key(char key) const {
   if (key == 0) return -1;
   for (int index = 0; index < count(); ++index) {
-    const FormControl& control = controls_[index];
-    if (control.kind != ControlKind::button && control.kind != ControlKind::check_box) continue;
-    if (control.hot_key == key && can_focus(index)) return index;
+    if (controls_[index].hot_key == key && can_focus(index)) return index;
   }
   return -1;
 }
 
+void Form::focus_on(int index) {
+  const int old = focus_;
+  focus_ = index;
+  if (old >= 0 && old != index && old < count()) paint_control(old);
+  paint_control(index);
+}
+
 int Form::activate(int index) {
+  if (!can_focus(index)) return -1;
   FormControl& control = controls_.at(index);
-  if (control.kind == ControlKind::button && can_focus(index)) return index;
-  if (control.kind == ControlKind::check_box && can_focus(index)) {
-    control.check.toggle();
-    const int old = focus_;
-    focus_ = index;
-    if (old >= 0 && old != index) paint_control(old);
-    paint_control(index);
+  switch (control.kind) {
+    case ControlKind::button: return index;
+    case ControlKind::check_box: control.check.toggle(); break;
+    case ControlKind::edit: control.edit.place_cursor_at_end(); break;
+    case ControlKind::two_line_edit: control.two_line.set_active_line(0); break;
+    case ControlKind::choice: break;
   }
+  focus_on(index);
   return -1;
 }
 

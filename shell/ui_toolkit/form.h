@@ -1,7 +1,8 @@
 // A form: a box holding controls at fixed places (edit fields, two-line
 // edits, buttons, check boxes and choice fields) and fixed texts. Tab and
 // Shift+Tab move between controls, Enter moves on from a field and presses a
-// button, Alt+hot key presses a button or goes to a control, Escape cancels;
+// button, Alt+hot key presses a button, toggles a check box or puts the
+// cursor into a field (any control with a hot key), Escape cancels;
 // a click goes to a control and presses a button. Running it returns the
 // index of the control that ended it, -1 when cancelled.
 //
@@ -36,7 +37,7 @@ struct FormControl {
   ControlKind kind = ControlKind::edit;
   std::string label;
   gfx::Rect box{};  // relative to the form
-  char hot_key = 0;
+  char hot_key = 0;  // upper case; shown underlined in the label
   Editing editing = Editing::editable;
   Selectable selectable = Selectable::yes;  // buttons and check boxes
   EditField edit;
@@ -110,9 +111,13 @@ class Form : public Box {
   void move_focus(int step);
   void paint_control(int index);
   int control_at(gfx::Point point) const;
+  // The control whose hot key is `key` (any kind of control), -1 for none.
   int control_for_hot_key(char key) const;
-  // Enter on or a click of control `index`: its index when it ends the
-  // form, else -1.
+  // Moves the focus to control `index` and repaints the two controls.
+  void focus_on(int index);
+  // Enter on, a click of or the hot key of control `index`: a button ends
+  // the form (its index), a check box toggles, a field takes the focus;
+  // -1 unless the form ends.
   int activate(int index);
   // A key on the focused button or check box: Space presses it (Enter too on
   // a button), the arrows and Enter move the focus, a hot key activates its

@@ -120,6 +120,77 @@ TEST(FormTest, MouseTogglesCheckBoxesStepsChoicesAndPlacesTheCursor) {
   EXPECT_EQ(record.form.line(2, 1), "Z");
 }
 
+// A preferences form: 0 Use (check box, U), 1 Path (edit, P), 2 Fill
+// (check box, F), 3 OK, 4 Cancel.
+struct PreferencesForm {
+  PreferencesForm() : form("Preferences", 300, 200) {
+    form.add_check_box("Use", {20, 30, 200, 46}, false, 'U');
+    const int path = form.add_edit("Path", {70, 54, 250, 70}, 20);
+    form.control(path).hot_key = 'P';
+    form.add_check_box("Fill", {20, 78, 200, 94}, false, 'F');
+    form.add_button("OK", {40, 150, 100, 170}, 'O');
+    form.add_button("Cancel", {160, 150, 230, 170}, 'C');
+  }
+  Form form;
+};
+
+TEST(FormTest, HotKeyOfAFieldPutsTheCursorThere) {
+  struct Case {
+    const char* script;
+    int result;
+    const char* path;
+    bool fill;
+  };
+  const Case cases[] = {
+      // Typed after Alt+P, the C of the path goes into the field, not to Cancel.
+      {"key Alt+P\ntype C:\\FONTS\nkey Alt+O\n", 3, "C:\\FONTS", false},
+      // From the field, Alt+F toggles the check box and the next letters
+      // press buttons again.
+      {"key Alt+P\ntype X\nkey Alt+F\ntype O\n", 3, "X", true},
+      {"key Alt+F\ntype C\n", 4, "", true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.script);
+    auto toolkit = headless(test.script);
+    PreferencesForm preferences;
+    toolkit->tk_box_open(preferences.form, 20, 20);
+    EXPECT_EQ(toolkit->tk_run_form(preferences.form), test.result);
+    EXPECT_EQ(preferences.form.text(1), test.path);
+    EXPECT_EQ(preferences.form.checked(2), test.fill);
+    toolkit->tk_box_close(preferences.form);
+  }
+}
+
+TEST(FormTest, OnlyTheFocusedControlShowsAFocusFrame) {
+  // Tabbed from Use through Path to Fill, then through both buttons and
+  // round to Use again: the frame goes with the focus each time.
+  for (int tabs = 0; tabs <= 5; ++tabs) {
+    SCOPED_TRACE(tabs);
+    std::string script;
+    for (int tab = 0; tab < tabs; ++tab) script += "key Tab\n";
+    auto toolkit = headless(script + "key Escape\n");
+    PreferencesForm preferences;
+    toolkit->tk_box_open(preferences.form, 20, 20);
+    ASSERT_EQ(toolkit->tk_run_form(preferences.form), -1);
+    const int focus = preferences.form.focus();
+    EXPECT_EQ(focus, tabs % 5);
+    const gfx::Rect& form = preferences.form.rect();
+    const gfx::Rect& box = preferences.form.control(focus).box;
+    const gfx::Rect focused{form.left + box.left, form.top + box.top, form.left + box.right, form.top + box.bottom};
+    const int selection = Theme{}.selection;
+    int inside = 0, outside = 0;
+    for (int y = form.top; y < form.bottom; ++y) {
+      for (int x = form.left; x < form.right; ++x) {
+        if (toolkit->surface().pixel(x, y) != selection) continue;
+        (focused.contains({x, y}) ? inside : outside) += 1;
+      }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    toolkit->tk_box_close(preferences.form);
+  }
+}
+
 TEST(FormTest, OversizedFormIsKeptOnTheScreen) {
   // The record edit dialog reaches 467 pixels down from (20, 20).
   auto toolkit = headless("");
