@@ -29,8 +29,8 @@ struct Fixture {
   FontLibrary fonts;
   DisplaySettings settings;
 
-  RecordingDevice draw(const dwg::Drawing& drawing, Vector3 direction = {0, 0, 1}) {
-    RecordingDevice device;
+  RecordingDevice draw(const dwg::Drawing& drawing, Vector3 direction = {0, 0, 1}, bool curves = false) {
+    RecordingDevice device(0.01, curves);
     Renderer renderer(drawing, fonts, settings);
     renderer.draw(device, ViewProjection(direction), ViewExtent{-100, -100, 200, 200});
     return device;
@@ -169,6 +169,84 @@ TEST(RenderGeometry, ExtrusionMapsObjectCoordinatesToTheWorld) {
   drawing.entities.entities.back().extrusion = 0;
   Fixture f;
   expect_bounds(f.draw(drawing).bounds(), -3, -1, -1, 1, 1e-3);
+}
+
+TEST(RenderCurves, PlainArcsAndCirclesReachACurveDeviceWhole) {
+  struct Case {
+    std::string name;
+    bool circle;
+    double insert_x_scale;     // 0: not in an insert
+    bool from_below;           // extrusion (0, 0, -1)
+    double thickness;
+    bool dashed;
+    Vector3 direction;
+    bool curve;                // reaches the device as one arc
+    ViewArc expected;
+  };
+  const double q = kPi / 2;
+  const std::vector<Case> cases = {
+      {"circle", true, 0, false, 0, false, {0, 0, 1}, true, {{2, 3}, 4, 0, 2 * kPi}},
+      {"arc", false, 0, false, 0, false, {0, 0, 1}, true, {{2, 3}, 4, 0, q}},
+      {"arc in an insert scaled by 2", false, 2, false, 0, false, {0, 0, 1}, true, {{4, 6}, 8, 0, q}},
+      // A mirror runs the arc clockwise: from -90 to 0 degrees the other way round.
+      {"arc mirrored by its insert", false, -1, false, 0, false, {0, 0, 1}, true, {{-2, 3}, 4, q, q}},
+      {"arc seen from below", false, 0, true, 0, false, {0, 0, 1}, true, {{-2, 3}, 4, q, q}},
+      {"arc with thickness", false, 0, false, 1, false, {0, 0, 1}, false, {}},
+      {"arc with a linetype", false, 0, false, 0, true, {0, 0, 1}, false, {}},
+      {"arc seen at a slant", false, 0, false, 0, false, {1, 1, 1}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dwg::Drawing drawing = empty_drawing();
+    dwg::Linetype dashed;
+    dashed.name = "DASHED";
+    dashed.dashes = {0.5, -0.25};
+    dashed.pattern_length = 0.75;
+    drawing.linetypes.push_back(dashed);
+    if (c.dashed) drawing.layers[0].linetype = 1;
+    dwg::EntityList* list = &drawing.entities;
+    if (c.insert_x_scale != 0) {
+      const std::int16_t block = test_block(drawing, "B");
+      list = &drawing.blocks[static_cast<std::size_t>(block)].entities;
+      dwg::Insert insert;
+      insert.block = block;
+      insert.scale = {c.insert_x_scale, std::abs(c.insert_x_scale), 1};
+      add_insert(drawing.entities, insert);
+    }
+    Properties p;
+    p.thickness = c.thickness;
+    if (c.circle) {
+      add_circle(*list, {2, 3}, 4, p);
+    } else {
+      list->arcs.push_back({{2, 3}, 4, 0, q});
+      add_entity(*list, dwg::EntityType::arc, list->arcs.size() - 1, p);
+    }
+    if (c.from_below) {
+      list->extrusions.push_back({0, 0, -1});
+      list->entities.back().extrusion = 0;
+    }
+    Fixture f;
+    f.settings.show_linetypes = true;
+    const RecordingDevice curves = f.draw(drawing, c.direction, true);
+    if (!c.curve) {
+      EXPECT_TRUE(curves.arcs.empty());
+      EXPECT_GT(curves.lines.size(), 4u);
+      continue;
+    }
+    ASSERT_EQ(curves.arcs.size(), 1u);
+    EXPECT_TRUE(curves.lines.empty());
+    const ViewArc& a = curves.arcs[0].arc;
+    EXPECT_NEAR(a.centre.x, c.expected.centre.x, 1e-9);
+    EXPECT_NEAR(a.centre.y, c.expected.centre.y, 1e-9);
+    EXPECT_NEAR(a.radius, c.expected.radius, 1e-9);
+    EXPECT_NEAR(std::remainder(a.start - c.expected.start, 2 * kPi), 0.0, 1e-9);
+    EXPECT_NEAR(a.sweep, c.expected.sweep, 1e-9);
+    EXPECT_EQ(curves.arcs[0].colour, 7);
+    // A device without curves gets the arc divided, over the same ground.
+    const RecordingDevice lines = f.draw(drawing, c.direction, false);
+    EXPECT_TRUE(lines.arcs.empty());
+    EXPECT_GT(lines.lines.size(), 4u);
+  }
 }
 
 TEST(RenderGeometry, CubeOfFacesSeenFromViewPoints) {

@@ -22,9 +22,17 @@ struct RecordedQuad {
   std::array<Vector2, 4> corners;
 };
 
+struct RecordedArc {
+  int colour = 0;
+  ViewArc arc;
+};
+
+// Records what it is given; with `draws_curves` it takes arcs as curves,
+// otherwise the renderer divides them into lines.
 class RecordingDevice final : public RenderDevice {
  public:
-  explicit RecordingDevice(double units_per_step = 0.01) : units_per_step_(units_per_step) {}
+  explicit RecordingDevice(double units_per_step = 0.01, bool draws_curves = false)
+      : units_per_step_(units_per_step), draws_curves_(draws_curves) {}
   void set_view_extent(const ViewExtent& extent) override { extent_ = extent; }
   double drawing_units_per_step() const override { return units_per_step_; }
   void select_colour(int colour) override {
@@ -34,6 +42,11 @@ class RecordingDevice final : public RenderDevice {
   void line(Vector2 from, Vector2 to) override { lines.push_back({colour_, from, to}); }
   void fill_quadrilateral(const std::array<Vector2, 4>& corners) override {
     quads.push_back({colour_, corners});
+  }
+  bool arc(const ViewArc& arc) override {
+    if (!draws_curves_) return false;
+    arcs.push_back({colour_, arc});
+    return true;
   }
 
   Bounds2 bounds() const {
@@ -55,11 +68,13 @@ class RecordingDevice final : public RenderDevice {
 
   std::vector<RecordedLine> lines;
   std::vector<RecordedQuad> quads;
+  std::vector<RecordedArc> arcs;
   int colour_changes = 0;
   ViewExtent extent_;
 
  private:
   double units_per_step_;
+  bool draws_curves_ = false;
   int colour_ = 0;
 };
 

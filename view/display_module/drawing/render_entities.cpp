@@ -222,6 +222,33 @@ void RenderPass::arc_points(Vector3 centre, double radius, double start, double 
   }
 }
 
+bool RenderPass::device_arc(Vector3 centre, double radius, double start, double sweep,
+                            const Affine3& to_view, const EntityStyle& style) {
+  if (style.pattern != nullptr || step_ <= 0.0) return false;
+  if (result_.outputs >= limits_.output_budget) return false;  // the divided arc meets the end
+  // Only an arc seen square-on stays circular: the map of its plane's x and
+  // y axes must be a turn and a uniform scale (a mirror reverses it).
+  const Vector2 c = to_view.apply_xy(centre);
+  const Vector2 ex = to_view.apply_xy(centre + Vector3{radius, 0, 0}) - c;
+  const Vector2 ey = to_view.apply_xy(centre + Vector3{0, radius, 0}) - c;
+  const double rx = length(ex);
+  const double ry = length(ey);
+  constexpr double kSquare = 1e-9;
+  if (!(rx > 0.0) || !std::isfinite(rx) || std::abs(rx - ry) > kSquare * rx ||
+      std::abs(ex.x * ey.x + ex.y * ey.y) > kSquare * rx * ry) {
+    return false;
+  }
+  if (!drawable(c + Vector2{rx, rx}) || !drawable(c - Vector2{rx, rx})) return false;
+  const Vector2 first = to_view.apply_xy(centre + Vector3{radius * std::cos(start), radius * std::sin(start), 0}) - c;
+  const bool mirrored = ex.x * ey.y - ex.y * ey.x < 0.0;
+  double view_start = std::atan2(first.y, first.x);
+  if (mirrored) view_start -= sweep;
+  set_colour(style.colour);
+  if (!device_->arc(ViewArc{c, rx, view_start, sweep})) return false;
+  spend_output(1);
+  return true;
+}
+
 bool RenderPass::outside_view(Vector3 centre, double radius, const Affine3& to_view) const {
   if (step_ <= 0.0) return false;  // collecting bounds
   const Vector3 c = to_view.apply(centre);
@@ -301,6 +328,7 @@ void RenderPass::draw_circle(const dwg::EntityList& list, const dwg::Entity& e, 
     segment(centre, centre, m);
     return;
   }
+  if (e.thickness == 0.0 && device_arc(centre, radius, 0.0, 2 * kPi, m, s)) return;
   std::vector<Vector3>& points = scratch_points_;
   points.clear();
   arc_points(centre, radius, 0.0, 2 * kPi, m, points);
@@ -319,6 +347,7 @@ void RenderPass::draw_arc(const dwg::EntityList& list, const dwg::Entity& e, con
   if (e.thickness == 0.0 && outside_view(centre, radius, m)) return;
   double sweep = std::fmod(arc.end_angle - arc.start_angle, 2 * kPi);
   if (sweep <= 0.0) sweep += 2 * kPi;
+  if (e.thickness == 0.0 && device_arc(centre, radius, arc.start_angle, sweep, m, s)) return;
   std::vector<Vector3>& points = scratch_points_;
   points.clear();
   arc_points(centre, radius, arc.start_angle, sweep, m, points);

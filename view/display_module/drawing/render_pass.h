@@ -115,6 +115,10 @@ class RenderPass {
   int arc_steps(double radius, double sweep, const Affine3& to_view) const;
   void arc_points(Vector3 centre, double radius, double start, double sweep, const Affine3& to_view,
                   std::vector<Vector3>& points) const;
+  // A continuous arc seen square-on, as one curve of a device that draws
+  // curves; false (nothing drawn) otherwise.
+  bool device_arc(Vector3 centre, double radius, double start, double sweep, const Affine3& to_view,
+                  const EntityStyle& style);
 
   void draw_line(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
   void draw_point(const dwg::EntityList& list, const dwg::Entity& e, const EntityStyle& s, const Affine3& m);
