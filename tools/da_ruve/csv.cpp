@@ -43,7 +43,7 @@ std::optional<CsvRow> CsvReader::next() {
   return row;
 }
 
-void write_csv_row(std::ostream& output, const CsvRow& row) {
+void write_csv_row(std::ostream& output, const CsvRow& row, std::string_view line_end) {
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i > 0) output << ',';
     const std::string& field = row[i];
@@ -58,7 +58,7 @@ void write_csv_row(std::ostream& output, const CsvRow& row) {
     }
     output << '"';
   }
-  output << '\n';
+  output << line_end;
 }
 
 }  // namespace tessary::da_ruve

@@ -33,6 +33,7 @@ class CsvReader {
   int row_line_ = 0;
 };
 
-void write_csv_row(std::ostream& output, const CsvRow& row);
+// Each row ends with `line_end` (CR LF for files that follow RFC 4180).
+void write_csv_row(std::ostream& output, const CsvRow& row, std::string_view line_end = "\n");
 
 }  // namespace tessary::da_ruve

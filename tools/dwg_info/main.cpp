@@ -1,8 +1,9 @@
 // dwg-info: lists what a drawing file holds, renders it to PNG or converts
-// it to DXF.
+// it to DXF, extracts its block attributes.
 #include <filesystem>
 #include <iostream>
 
+#include "tools/dwg_info/attribute_output.h"
 #include "tools/dwg_info/dxf_output.h"
 #include "tools/dwg_info/options.h"
 #include "tools/dwg_info/plot_output.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   const std::string* output = !options.dxf_path.empty() ? &options.dxf_path
                               : options.png              ? &options.png_options.output_path
                               : options.plot             ? &options.plot_options.output_path
+                              : options.attributes       ? &options.attribute_options.output_path
                                                          : nullptr;
   std::error_code ignored;
   if (output != nullptr && std::filesystem::equivalent(options.file, *output, ignored)) {
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   if (!options.dxf_path.empty())
     return dwg_info::run_dxf(*result.drawing, result.warnings, options.file, options.dxf_path,
                              options.png_options.fonts_directory);
+  if (options.attributes) return dwg_info::run_attributes(*result.drawing, options.attribute_options);
   if (options.png) return dwg_info::run_png(*result.drawing, options.png_options);
   if (options.plot) return dwg_info::run_plot(*result.drawing, options.png_options, options.plot_options);
   dwg_info::ReportInput input{options.file, &*result.drawing, &result.warnings, options.entities};

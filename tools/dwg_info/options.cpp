@@ -45,6 +45,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   bool png_only_option = false;
   bool fonts_given = false;
   bool size_given = false;
+  bool attribute_only_option = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto next = [&](std::string& value) {
@@ -111,6 +112,30 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     } else if (argument == "--linetypes") {
       options.png_options.linetypes = true;
       png_only_option = true;
+    } else if (argument == "--attributes") {
+      options.attributes = true;
+    } else if (argument == "--template") {
+      if (!next(options.attribute_options.template_path)) return parsed;
+      attribute_only_option = true;
+    } else if (argument == "--format") {
+      if (!next(value)) return parsed;
+      AttributeFormat& format = options.attribute_options.format;
+      if (value == "cdf") {
+        format = AttributeFormat::cdf;
+      } else if (value == "sdf") {
+        format = AttributeFormat::sdf;
+      } else if (value == "csv") {
+        format = AttributeFormat::csv;
+      } else if (value == "json") {
+        format = AttributeFormat::json;
+      } else {
+        parsed.error = "bad --format: " + value + " (cdf, sdf, csv or json)";
+        return parsed;
+      }
+      attribute_only_option = true;
+    } else if (argument == "--output") {
+      if (!next(options.attribute_options.output_path)) return parsed;
+      attribute_only_option = true;
     } else if (argument == "--fonts") {
       if (!next(value)) return parsed;
       options.png_options.fonts_directory = value;
@@ -148,6 +173,27 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   if (!options.dxf_path.empty() && (options.png || options.plot || options.json || options.entities)) {
     parsed.error = "--dxf cannot be combined with --png, --plot, --json or --entities";
     return parsed;
+  }
+  if (attribute_only_option && !options.attributes) {
+    parsed.error = "--template, --format and --output need --attributes";
+    return parsed;
+  }
+  if (options.attributes) {
+    if (options.png || options.plot || !options.dxf_path.empty() || options.json || options.entities) {
+      parsed.error = "--attributes cannot be combined with --png, --plot, --dxf, --json or --entities";
+      return parsed;
+    }
+    const AttributeOptions& attributes = options.attribute_options;
+    const bool through_template = attributes.format == AttributeFormat::cdf || attributes.format == AttributeFormat::sdf;
+    if (through_template && attributes.template_path.empty()) {
+      parsed.error = "--format cdf and sdf need --template";
+      return parsed;
+    }
+    const bool listing = attributes.format == AttributeFormat::csv || attributes.format == AttributeFormat::json;
+    if (listing && !attributes.template_path.empty()) {
+      parsed.error = "--format csv and json list every attribute: they take no --template";
+      return parsed;
+    }
   }
   options.png_options.drawing_path = options.file;
   parsed.options = options;

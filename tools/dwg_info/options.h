@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/dwg_info/attribute_output.h"
 #include "tools/dwg_info/plot_output.h"
 #include "tools/dwg_info/png_output.h"
 
@@ -19,6 +20,8 @@ struct Options {
   std::string dxf_path;  // --dxf OUT.dxf, "-" for standard output
   bool plot = false;
   PlotOptions plot_options;
+  bool attributes = false;
+  AttributeOptions attribute_options;
 };
 
 inline constexpr const char* usage_text =
@@ -27,7 +30,8 @@ inline constexpr const char* usage_text =
     "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n"
     "       dwg-info FILE --dxf OUT.dxf|- [--fonts DIR]\n"
     "       dwg-info FILE --plot OUT.PLT [--psc SETUP.PSC] [--view extents|first|NAME]\n"
-    "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n";
+    "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n"
+    "       dwg-info FILE --attributes [--template T.TXT] [--format cdf|sdf|csv|json] [--output OUT]\n";
 
 // Parses the arguments after the program name; an error text when they
 // are not a valid command line.
