@@ -79,6 +79,7 @@ TemplateParse parse_attribute_template(std::string_view text) {
       continue;
     }
     if (code.empty()) return fail("no format code after " + name);
+    if (code.find_first_of(" \t") != std::string_view::npos) return fail("text after the format code");
     if (code.size() != 7 || (code[0] != 'C' && code[0] != 'N' && code[0] != 'c' && code[0] != 'n'))
       return fail("format code '" + std::string(code) + "' is not Cwww000 or Nwwwddd");
     for (std::size_t i = 1; i < 7; ++i) {

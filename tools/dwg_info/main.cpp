@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
     std::cerr << "dwg-info: " << *output << " is the drawing itself; the output would overwrite it\n";
     return 2;
   }
+  const std::string& template_path = options.attribute_options.template_path;
+  if (options.attributes && !template_path.empty() && std::filesystem::equivalent(template_path, *output, ignored)) {
+    std::cerr << "dwg-info: " << *output << " is the template; the output would overwrite it\n";
+    return 2;
+  }
   const dwg::ReadResult result = dwg::read_drawing_file(options.file);
   if (!result.ok()) {
     std::cerr << "dwg-info: " << options.file << ": " << result.error_text << "\n";

@@ -8,9 +8,6 @@
 namespace tessary::dwg {
 namespace {
 
-// A block nesting deeper than this is taken for a damaged file that
-// inserts a block into itself.
-constexpr int max_nesting_level = 32;
 
 // What a nested insert's block coordinates go through to reach the world:
 // the parent's insertion, rotation and scale about the parent block's base.
@@ -34,12 +31,11 @@ struct Placement {
 
 class Walker {
  public:
-  explicit Walker(const Drawing& drawing) : drawing_(drawing) {}
+  explicit Walker(const Drawing& drawing) : drawing_(drawing), open_blocks_(drawing.blocks.size(), false) {}
 
   std::vector<AttributedInsert> take() { return std::move(inserts_); }
 
   void walk(const EntityList& list, const Placement& outer, int level) {
-    if (level > max_nesting_level) return;
     const std::vector<Entity>& entities = list.entities;
     for (std::size_t i = 0; i < entities.size(); ++i) {
       const Entity& entity = entities[i];
@@ -133,12 +129,20 @@ class Walker {
           found.attributes = attributes;
           inserts_.push_back(std::move(found));
         }
-        if (block != nullptr) walk(block->entities, inner, level + 1);
+        // A damaged file may insert a block into itself: a block already
+        // being walked is not entered again.
+        const auto open = static_cast<std::size_t>(insert.block);
+        if (block != nullptr && !open_blocks_[open]) {
+          open_blocks_[open] = true;
+          walk(block->entities, inner, level + 1);
+          open_blocks_[open] = false;
+        }
       }
     }
   }
 
   const Drawing& drawing_;
+  std::vector<bool> open_blocks_;  // by block index: its definition is being walked
   std::vector<AttributedInsert> inserts_;
   std::uint32_t count_ = 0;
 };
