@@ -6,6 +6,10 @@
 
 #include "view/display_module/drawing/bounds_device.h"
 #include "view/display_module/drawing/clipping.h"
+#include "view/display_module/drawing/curve_geometry.h"
+#include "view/display_module/drawing/line_geometry.h"
+#include "view/display_module/drawing/object_system.h"
+#include "view/display_module/drawing/polyline_geometry.h"
 #include "view/display_module/drawing/view_direction.h"
 
 namespace tessary::drawing {
@@ -50,19 +54,6 @@ Affine3 shifted(Affine3 map, const Affine3& linear_of, Vector3 offset) {
 
 }  // namespace
 
-Affine3 object_to_world(dwg::Point3 extrusion) {
-  const Vector3 normal = normalised(to_vector(extrusion));
-  if (normal == Vector3{} || (normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0)) {
-    return Affine3::identity();
-  }
-  constexpr double kLimit = 1.0 / 64.0;
-  const Vector3 x_axis = (std::abs(normal.x) < kLimit && std::abs(normal.y) < kLimit)
-                             ? normalised(cross({0, 1, 0}, normal))
-                             : normalised(cross({0, 0, 1}, normal));
-  const Vector3 y_axis = normalised(cross(normal, x_axis));
-  return Affine3::from_axes(x_axis, y_axis, normal);
-}
-
 RenderPass::RenderPass(const dwg::Drawing& drawing, FontLibrary& fonts,
                        const DisplaySettings& settings, ExternalReferences* external_references,
                        const RenderLimits& limits, RenderDevice& device, const ViewExtent& extent,
@@ -72,9 +63,9 @@ RenderPass::RenderPass(const dwg::Drawing& drawing, FontLibrary& fonts,
       settings_(settings),
       external_references_(external_references),
       limits_(limits),
-      device_(&device),
       extent_(extent.normalised()),
-      step_(device.drawing_units_per_step()),
+      pen_(device, limits, extent_, result_),
+      texts_(fonts, settings),
       block_boxes_(block_boxes) {}
 
 bool RenderPass::spend_budget() {
@@ -124,16 +115,16 @@ void RenderPass::draw_viewports(const Affine3& paper_to_view) {
         Affine3::translation(centre) * Affine3::scaling({scale, scale, scale}) *
         Affine3::translation({-viewport.view_center.x, -viewport.view_center.y, 0}) *
         projection.as_affine() * Affine3::translation(to_vector(viewport.view_target) * -1.0);
-    ClippingDevice clipped(*device_, box);
-    RenderDevice* saved = device_;
-    device_ = &clipped;
+    RenderDevice& unclipped = pen_.device();
+    ClippingDevice clipped(unclipped, box);
+    pen_.set_device(clipped);
     viewport_frozen_ = &viewport.frozen_layers;
     BlockContext model;
     model.drawing = &drawing_;
     model.to_view = paper_to_view * model_to_sheet;
     draw_list(list, model, false);
     viewport_frozen_ = nullptr;
-    device_ = saved;
+    pen_.set_device(unclipped);
   }
 }
 
@@ -231,16 +222,16 @@ bool RenderPass::draw_entity(const dwg::EntityList& list, std::size_t position,
   const dwg::Drawing& drawing = *context.drawing;
   auto object_view = [&] { return with_object_system(to_view, list, entity); };
   switch (entity.type) {
-    case T::line: case T::line3d: draw_line(list, entity, *style, to_view); break;
-    case T::point: draw_point(list, entity, *style, to_view); break;
-    case T::circle: draw_circle(list, entity, *style, to_view); break;
-    case T::arc: draw_arc(list, entity, *style, to_view); break;
-    case T::trace: case T::solid: draw_quad(list, entity, *style, to_view); break;
-    case T::face3d: draw_face(list, entity, *style, to_view); break;
-    case T::polyline: draw_polyline(list, entity, *style, to_view); break;
+    case T::line: case T::line3d: draw_line(pen_, list, entity, *style, to_view); break;
+    case T::point: draw_point(pen_, list, entity, *style, to_view, drawing_.header); break;
+    case T::circle: draw_circle(pen_, list, entity, *style, to_view); break;
+    case T::arc: draw_arc(pen_, list, entity, *style, to_view); break;
+    case T::trace: case T::solid: draw_quad(pen_, list, entity, *style, to_view, settings_.fill_solids); break;
+    case T::face3d: draw_face(pen_, list, entity, *style, to_view); break;
+    case T::polyline: draw_polyline(pen_, list, entity, *style, to_view, settings_.fill_solids); break;
     case T::text:
       if (entity.index < list.texts.size()) {
-        draw_text(list.texts[entity.index], entity.elevation, drawing, *style, object_view());
+        texts_.draw_text(pen_, list.texts[entity.index], entity.elevation, drawing, *style, object_view());
       }
       break;
     case T::attribute_definition:
@@ -253,9 +244,9 @@ bool RenderPass::draw_entity(const dwg::EntityList& list, std::size_t position,
         if (context.depth == 0) {
           dwg::TextData shown = definition.text;
           shown.value = definition.tag;
-          draw_text(shown, entity.elevation, drawing, *style, object_view());
+          texts_.draw_text(pen_, shown, entity.elevation, drawing, *style, object_view());
         } else if ((definition.flags & dwg::attribute_flag_constant) != 0) {
-          draw_text(definition.text, entity.elevation, drawing, *style, object_view());
+          texts_.draw_text(pen_, definition.text, entity.elevation, drawing, *style, object_view());
         }
       }
       break;
@@ -263,16 +254,16 @@ bool RenderPass::draw_entity(const dwg::EntityList& list, std::size_t position,
       if (entity.index < list.attributes.size()) {
         const dwg::Attribute& attribute = list.attributes[entity.index];
         if ((attribute.flags & dwg::attribute_flag_invisible) == 0 || settings_.invisible_attributes) {
-          draw_text(attribute.text, entity.elevation, drawing, *style, object_view());
+          texts_.draw_text(pen_, attribute.text, entity.elevation, drawing, *style, object_view());
         }
       }
       break;
-    case T::shape: draw_shape(list, entity, drawing, *style, object_view()); break;
+    case T::shape: texts_.draw_shape(pen_, list, entity, drawing, *style, object_view()); break;
     case T::insert: draw_insert(list, position, entity, *style, context); break;
     case T::dimension: draw_dimension(list, entity, *style, context); break;
     case T::viewport:
       if (entity.index < list.viewports.size() && list.viewports[entity.index].id >= 2) {
-        draw_viewport_frame(list.viewports[entity.index], *style, context.to_view);
+        draw_viewport_frame(pen_, list.viewports[entity.index], *style, context.to_view);
       }
       break;
     default:
@@ -300,7 +291,7 @@ void RenderPass::draw_insert(const dwg::EntityList& list, std::size_t position,
     const Vector3 base = to_vector(block.base);
     // Copies wholly outside the view are left out (not while measuring).
     const BlockBox* box = nullptr;
-    if (block_boxes_ != nullptr && step_ > 0.0) {
+    if (block_boxes_ != nullptr && pen_.step() > 0.0) {
       box = &block_box(drawing, insert.block);
       if (!box->known) box = nullptr;
     }
