@@ -137,6 +137,26 @@ TEST_F(DaRuveTest, ImportThenListExportAndCheck) {
   EXPECT_EQ(run("export COPY").output, exported.output);
 }
 
+TEST_F(DaRuveTest, NameMayCarryTheExtensionOfOneOfTheDatabaseFiles) {
+  write("drawings.csv", drawings_csv);
+  write("projects.csv", projects_csv);
+  ASSERT_EQ(run("create OFFICE.DDB").status, 0);
+  EXPECT_TRUE(std::filesystem::exists(directory_ / "OFFICE.DDB"));
+  ASSERT_EQ(run("import OFFICE.ndx drawings.csv --projects projects.csv").status, 0);
+  const std::string listed = run("list OFFICE").output;
+  for (const char* name : {"OFFICE.DDB", "OFFICE.NDX", "OFFICE.PDB", "OFFICE.ddb"}) {
+    SCOPED_TRACE(name);
+    const Outcome list = run(std::string("list ") + name);
+    EXPECT_EQ(list.status, 0) << list.errors;
+    EXPECT_EQ(list.output, listed);
+    EXPECT_EQ(run(std::string("check ") + name).status, 0);
+  }
+  // Another extension is part of the name.
+  const Outcome other = run("list OFFICE.DBF");
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.errors.find("OFFICE.DBF.DDB"), std::string::npos) << other.errors;
+}
+
 TEST_F(DaRuveTest, BadImportRowsWriteNothing) {
   ASSERT_EQ(run("create OFFICE").status, 0);
   struct Case {

@@ -93,6 +93,10 @@ TEST_F(ThumbnailsTest, EveryDrawingGetsItsWalletImageAndTheRestIsReported) {
   EXPECT_NE(first.errors.find("drawings missing:\n  C:\\PLANS\\PUMPS\\PS-200.DWG\n"), std::string::npos) << first.errors;
   EXPECT_NE(first.errors.find("drawings unreadable:\n  C:\\PLANS\\PUMPS\\PS-300.DWG: "), std::string::npos)
       << first.errors;
+  // The missing ones name the drive map their DOS paths went through.
+  EXPECT_NE(first.errors.find("(looked up through the drive map C=" + directory_.string() + " from TESSARY_DRIVES)"),
+            std::string::npos)
+      << first.errors;
 
   for (const char* file : {"PLANS/PUMPS/PS-100.FV0", "PLANS/DEPOT/DP-A10.FV0"}) {
     const std::string bytes = read(directory_ / file);

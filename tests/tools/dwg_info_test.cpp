@@ -14,7 +14,10 @@
 #include "support/temp_directory.h"
 #include "support/shared_samples.h"
 #include "tools/da_ruve/demo_drawing_plans.h"
+#include "shell/ui_toolkit/graphics/png_image.h"
+#include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_reader.h"
+#include "view/display_module/dwg/dwg_writer.h"
 
 namespace tessary::dwg_info {
 namespace {
@@ -187,16 +190,80 @@ TEST_F(DwgInfoTest, JsonOfEverySampleParsesWithEveryKeyOnce) {
   expect_valid_json(listings);
 }
 
-TEST_F(DwgInfoTest, RefusedFilesGiveTheDisplayModuleTexts) {
+TEST_F(DwgInfoTest, RefusedFilesSayWhyBesideTheModuleText) {
+  const fs::path drawing = demo(dwg::DemoDrawing::flange_detail, "WHOLE.DWG");
+  const std::string whole = read_text(drawing);
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* module_text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"EMPTY.DWG", "", "Not A Displayable File Type", "(empty file)"},
+      {"TEXT.DWG", "This is not a drawing at all.\n" + std::string(200, 'x'), "Not A Displayable File Type",
+       "(not a drawing file (no version string))"},
+      {"OLD.DWG", "AC1001" + std::string(200, '\0'), "Not A Displayable File Type",
+       "(version AC1001 is not one of AC1002 to AC1009)"},
+      {"R2.DWG", "AC2.10" + std::string(200, '\0'), "Not A Displayable File Type",
+       "(version AC2.10 is not one of AC1002 to AC1009)"},
+      {"CUT.DWG", whole.substr(0, 40), "Not A Displayable File Type", "(truncated at byte 40)"},
+      {"SHORT.DWG", whole.substr(0, 400), "Not A Displayable File Type", "(truncated at byte 400"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(directory_ / c.name, std::ios::binary) << c.content;
+    const Outcome outcome = run(quoted((directory_ / c.name).string()));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find(c.module_text), std::string::npos) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(c.reason), std::string::npos) << outcome.errors;
+  }
   const Outcome missing = run(quoted((directory_ / "NONE.DWG").string()));
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.errors.find("Cannot Open File"), std::string::npos);
+  EXPECT_NE(missing.errors.find("Cannot Open File (no such file)"), std::string::npos) << missing.errors;
+}
 
-  const fs::path text_file = directory_ / "README.DWG";
-  std::ofstream(text_file) << "This is not a drawing at all, only some text.\n" << std::string(200, 'x');
-  const Outcome not_drawing = run(quoted(text_file.string()));
-  EXPECT_EQ(not_drawing.status, 1);
-  EXPECT_NE(not_drawing.errors.find("Not A Displayable File Type"), std::string::npos);
+TEST_F(DwgInfoTest, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* option : {"--help", "-h", "A.DWG --help"}) {
+    const Outcome outcome = run(option);
+    EXPECT_EQ(outcome.status, 0) << option;
+    EXPECT_NE(outcome.output.find("usage: dwg-info FILE"), std::string::npos) << option;
+    EXPECT_EQ(outcome.errors, "") << option;
+  }
+}
+
+TEST_F(DwgInfoTest, PicturesFillAsTheDrawingsFillModeSaysUnlessTold) {
+  // A solid square, drawn filled or as its outline: the pixel at its centre
+  // tells which.
+  auto drawing_with_fill_mode = [&](std::uint16_t fill_mode, const char* name) {
+    dwg::Drawing drawing = dwg::new_drawing();
+    dwg::EntityListBuilder(drawing.entities).solid({{{0, 0}, {10, 0}, {0, 10}, {10, 10}}});
+    dwg::fit_header_to_entities(drawing);
+    drawing.header.fill_mode = fill_mode;
+    const fs::path path = directory_ / name;
+    std::string error;
+    EXPECT_TRUE(dwg::write_drawing_file(drawing, path, error)) << error;
+    return path;
+  };
+  struct Case {
+    std::uint16_t fill_mode;
+    const char* option;
+    bool filled;
+  };
+  const Case cases[] = {
+      {1, "", true}, {0, "", false}, {1, "--no-fill", false}, {0, "--fill", true}, {1, "--fill --no-fill", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("FILLMODE ") + std::to_string(c.fill_mode) + " " + c.option);
+    const fs::path drawing = drawing_with_fill_mode(c.fill_mode, "SOLID.DWG");
+    const fs::path png = directory_ / "solid.png";
+    const Outcome outcome =
+        run(quoted(drawing.string()) + " --png " + quoted(png.string()) + " --size 101x101 " + c.option);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    std::string error;
+    const auto image = gfx::read_png(png, error);
+    ASSERT_TRUE(image.has_value()) << error;
+    EXPECT_EQ(image->pixels[static_cast<std::size_t>(50 * image->width + 50)] != 0, c.filled);
+  }
 }
 
 struct CommandLineCase {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "tools/da_ruve/commands.h"
@@ -43,7 +44,22 @@ std::optional<int> read_arguments(const Syntax& syntax, const Words& words, Argu
   if (arguments.names.size() != syntax.names) {
     return usage_error(syntax.command, std::string(syntax.names_text) + " expected");
   }
+  if (syntax.names_text.starts_with("NAME") && !arguments.names.empty()) {
+    arguments.names[0] = database_name(arguments.names[0]);
+  }
   return std::nullopt;
+}
+
+std::string database_name(std::string_view word) {
+  constexpr std::size_t extension_length = 4;
+  if (word.size() > extension_length) {
+    std::string extension(word.substr(word.size() - extension_length));
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (extension == ".DDB" || extension == ".NDX" || extension == ".PDB") {
+      return std::string(word.substr(0, word.size() - extension_length));
+    }
+  }
+  return std::string(word);
 }
 
 int usage_error(std::string_view command, std::string_view text) {

@@ -1,4 +1,7 @@
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "tools/da_ruve/commands.h"
 #include "tools/da_ruve/thumbnails.h"
@@ -23,34 +26,43 @@ void list(const char* heading, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
+// The drive map the DOS paths went through, for the list of missing
+// drawings: "C=/srv/cad/c, D=/mnt/d from TESSARY_DRIVES".
+std::string drive_map_text(const platform::DosPaths& paths) {
+  std::string text;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::filesystem::path* root = paths.drive_map().root(letter);
+    if (root == nullptr) continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(1, letter) + "=" + root->string();
+  }
+  const char* variable = std::getenv(platform::kDriveMapVariable);
+  if (variable == nullptr || *variable == '\0') {
+    return text + ": " + platform::kDriveMapVariable + " is not set, so drive C is the current directory";
+  }
+  return (text.empty() ? std::string("of no drive") : text) + " from " + platform::kDriveMapVariable;
+}
+
 }  // namespace
 
 int run_thumbnails(const Words& words) {
-  if (wants_help(words)) {
-    std::fputs(help, stdout);
-    return exit_ok;
+  Arguments arguments;
+  if (std::optional<int> status = read_arguments(Syntax("thumbnails", help).flag("--force"), words, arguments)) {
+    return *status;
   }
-  std::string name;
-  bool force = false;
-  for (const std::string& word : words) {
-    if (word == "--force") {
-      force = true;
-    } else if (!word.empty() && word[0] == '-') {
-      return usage_error("thumbnails", "unknown option " + word);
-    } else if (name.empty()) {
-      name = word;
-    } else {
-      return usage_error("thumbnails", "one NAME only");
-    }
-  }
-  if (name.empty()) return usage_error("thumbnails", "NAME missing");
+  const std::string& name = arguments.names[0];
+  const bool force = arguments.flag("--force");
   ThumbnailReport report;
   std::string error;
-  if (!write_thumbnails(name, platform::DosPaths::from_environment(), force, true, report, error)) {
+  const platform::DosPaths paths = platform::DosPaths::from_environment();
+  if (!write_thumbnails(name, paths, force, true, report, error)) {
     std::fprintf(stderr, "da-ruve thumbnails: %s\n", error.c_str());
     return exit_usage;
   }
   list("drawings missing", report.missing);
+  if (!report.missing.empty()) {
+    std::fprintf(stderr, "  (looked up through the drive map %s)\n", drive_map_text(paths).c_str());
+  }
   list("drawings unreadable", report.unreadable);
   list("thumbnails not written", report.not_written);
   std::printf("thumbnails: %zu written, %zu kept, %zu drawings missing, %zu unreadable\n", report.written,

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const dwg_info::Options& options = *parsed.options;
+  if (options.help) {
+    std::cout << dwg_info::usage_text;
+    return 0;
+  }
   // Whatever the output, it never replaces the drawing it is made from.
   const std::string* output = !options.dxf_path.empty() ? &options.dxf_path
                               : options.png              ? &options.png_options.output_path
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
   }
   const dwg::ReadResult result = dwg::read_drawing_file(options.file);
   if (!result.ok()) {
-    std::cerr << "dwg-info: " << options.file << ": " << result.error_text << "\n";
+    std::cerr << "dwg-info: " << options.file << ": " << result.error_text << " (" << result.reason << ")\n";
     return 1;
   }
   if (!options.dxf_path.empty())

@@ -57,7 +57,10 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       return true;
     };
     std::string value;
-    if (argument == "--json") {
+    if (argument == "--help" || argument == "-h") {
+      parsed.options = Options{.help = true};
+      return parsed;
+    } else if (argument == "--json") {
       options.json = true;
     } else if (argument == "--entities") {
       options.entities = true;
@@ -106,11 +109,11 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       }
       options.png_options.view_point = point;
       png_only_option = true;
-    } else if (argument == "--fill") {
-      options.png_options.fill = true;
+    } else if (argument == "--fill" || argument == "--no-fill") {
+      options.png_options.fill = argument == "--fill";
       png_only_option = true;
-    } else if (argument == "--linetypes") {
-      options.png_options.linetypes = true;
+    } else if (argument == "--linetypes" || argument == "--no-linetypes") {
+      options.png_options.linetypes = argument == "--linetypes";
       png_only_option = true;
     } else if (argument == "--attributes") {
       options.attributes = true;
@@ -163,7 +166,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     return parsed;
   }
   if ((png_only_option || (fonts_given && options.dxf_path.empty())) && !options.png && !options.plot) {
-    parsed.error = "--size, --view, --vpoint, --fill, --linetypes and --fonts need --png or --plot";
+    parsed.error = "--size, --view, --vpoint, --[no-]fill, --[no-]linetypes and --fonts need --png or --plot";
     return parsed;
   }
   if (size_given && !options.png) {

@@ -12,6 +12,7 @@
 namespace tessary::dwg_info {
 
 struct Options {
+  bool help = false;  // --help or -h: the usage, nothing else
   std::string file;
   bool json = false;
   bool entities = false;
@@ -27,11 +28,14 @@ struct Options {
 inline constexpr const char* usage_text =
     "usage: dwg-info FILE [--json] [--entities]\n"
     "       dwg-info FILE --png OUT.png [--size WxH] [--view extents|first|NAME]\n"
-    "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n"
+    "                [--vpoint X,Y,Z] [--[no-]fill] [--[no-]linetypes] [--fonts DIR]\n"
     "       dwg-info FILE --dxf OUT.dxf|- [--fonts DIR]\n"
     "       dwg-info FILE --plot OUT.PLT [--psc SETUP.PSC] [--view extents|first|NAME]\n"
-    "                [--vpoint X,Y,Z] [--fill] [--linetypes] [--fonts DIR]\n"
-    "       dwg-info FILE --attributes [--template T.TXT] [--format cdf|sdf|csv|json] [--output OUT]\n";
+    "                [--vpoint X,Y,Z] [--[no-]fill] [--[no-]linetypes] [--fonts DIR]\n"
+    "       dwg-info FILE --attributes [--template T.TXT] [--format cdf|sdf|csv|json] [--output OUT]\n"
+    "       dwg-info --help\n"
+    "Pictures and plots show the drawing as the CAD program does: filled areas\n"
+    "as the drawing's FILLMODE says, linetypes on; the options override.\n";
 
 // Parses the arguments after the program name; an error text when they
 // are not a valid command line.

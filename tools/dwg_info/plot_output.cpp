@@ -80,7 +80,7 @@ int run_plot(const dwg::Drawing& drawing, const PngOptions& options, const PlotO
     plot_settings = *read;
   }
 
-  const DisplaySettings settings = display_settings_for(options);
+  const DisplaySettings settings = display_settings_for(options, drawing);
   const platform::DosPaths paths = platform::DosPaths::from_environment();
   FontLibrary fonts(FontLibrary::kDefaultHersheyDirectory, dos_font_finder(paths));
   const fs::path directory = fs::path(options.drawing_path).parent_path();

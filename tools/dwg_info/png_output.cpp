@@ -15,10 +15,10 @@
 
 namespace tessary::dwg_info {
 
-drawing::DisplaySettings display_settings_for(const PngOptions& options) {
+drawing::DisplaySettings display_settings_for(const PngOptions& options, const dwg::Drawing& drawing) {
   drawing::DisplaySettings settings;
-  settings.fill_solids = options.fill;
-  settings.show_linetypes = options.linetypes;
+  settings.fill_solids = options.fill.value_or(drawing.header.fill_mode != 0);
+  settings.show_linetypes = options.linetypes.value_or(true);
   if (!options.fonts_directory.empty()) {
     settings.use_true_fonts = true;
     settings.font_path = options.fonts_directory;
@@ -62,7 +62,7 @@ int run_png(const dwg::Drawing& drawing, const PngOptions& options) {
     return 2;
   }
 
-  const DisplaySettings settings = display_settings_for(options);
+  const DisplaySettings settings = display_settings_for(options, drawing);
   const platform::DosPaths paths = platform::DosPaths::from_environment();
   FontLibrary fonts(FontLibrary::kDefaultHersheyDirectory, dos_font_finder(paths));
   const std::filesystem::path directory = std::filesystem::path(options.drawing_path).parent_path();

@@ -19,15 +19,17 @@ struct PngOptions {
   PngView view = PngView::extents;
   std::string view_name;                       // for PngView::named
   std::optional<dwg::Point3> view_point;       // --vpoint X,Y,Z
-  bool fill = false;                           // fill solids
-  bool linetypes = false;                      // show linetypes
+  // Unset: as the CAD program shows the drawing (fill as its FILLMODE
+  // says, linetypes on); --fill/--no-fill, --linetypes/--no-linetypes.
+  std::optional<bool> fill;
+  std::optional<bool> linetypes;
   std::string fonts_directory;                 // use true fonts from here
   std::string drawing_path;                    // the drawing's own file, for external references
 };
 
-// The display settings the options ask for: filled solids, linetypes and
-// true fonts from the font directory.
-drawing::DisplaySettings display_settings_for(const PngOptions& options);
+// The display settings the options ask for `drawing`: filled solids,
+// linetypes and true fonts from the font directory.
+drawing::DisplaySettings display_settings_for(const PngOptions& options, const dwg::Drawing& drawing);
 
 // Turns `view` to what the options ask: the view point, then extents, the
 // first view or a named view. False (reported on stderr) when that view

@@ -14,11 +14,39 @@ namespace {
 // 24-bit section offsets cannot address more.
 constexpr std::uintmax_t largest_drawing_bytes = 64u * 1024u * 1024u;
 
-ReadResult failure(ReadError error) {
+ReadResult failure(ReadError error, std::string reason) {
   ReadResult result;
   result.error = error;
   result.error_text = std::string(error == ReadError::cannot_open ? cannot_open_text : not_displayable_text);
+  result.reason = std::move(reason);
   return result;
+}
+
+// The version string at the start of a file, shown as far as it is text.
+std::string shown_version(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < std::min(bytes.size(), version_string_length); ++i) {
+    const unsigned char c = bytes[i];
+    if (c < 0x20 || c > 0x7E) break;
+    text.push_back(static_cast<char>(c));
+  }
+  return text;
+}
+
+// The refusal of a file whose start holds no version we read.
+ReadResult refused_version(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return failure(ReadError::not_displayable, "empty file");
+  const std::string found = shown_version(bytes);
+  // Every AutoCAD drawing starts with "AC" and four more characters.
+  const bool starts_like_a_drawing = bytes.size() >= 2 ? found.starts_with("AC") : found == "A";
+  if (!starts_like_a_drawing) return failure(ReadError::not_displayable, "not a drawing file (no version string)");
+  if (bytes.size() < version_string_length) {
+    return failure(ReadError::not_displayable, "truncated at byte " + std::to_string(bytes.size()));
+  }
+  if (found.size() < version_string_length) {
+    return failure(ReadError::not_displayable, "not a drawing file (no version string)");
+  }
+  return failure(ReadError::not_displayable, "version " + found + " is not one of AC1002 to AC1009");
 }
 
 SectionRange clamp_section(std::size_t start, std::size_t size, std::size_t file_size, const char* name,
@@ -60,16 +88,29 @@ std::string_view version_string(Version version) {
 }
 
 ReadResult read_drawing(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
-  if (bytes.size() < file_header_size) return failure(ReadError::not_displayable);
-  const std::string_view version_text(reinterpret_cast<const char*>(bytes.data()), version_string_length);
-  const auto version = version_from_string(version_text);
-  if (!version) return failure(ReadError::not_displayable);
-  if (*version == Version::ac1009 && !options.allow_release_11) return failure(ReadError::not_displayable);
+  const auto version = bytes.size() < version_string_length
+                           ? std::nullopt
+                           : version_from_string(std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                                  version_string_length));
+  if (!version) return refused_version(bytes);
+  if (bytes.size() < file_header_size) {
+    return failure(ReadError::not_displayable, "truncated at byte " + std::to_string(bytes.size()));
+  }
+  if (*version == Version::ac1009 && !options.allow_release_11) {
+    return failure(ReadError::not_displayable, "version AC1009 (Release 11) is switched off");
+  }
 
   ReadResult result;
   const FileHeader file_header = read_file_header(bytes, *version);
-  if (file_header.entities_start < file_header_size || file_header.entities_start > bytes.size())
-    return failure(ReadError::not_displayable);
+  if (file_header.entities_start > bytes.size()) {
+    return failure(ReadError::not_displayable, "truncated at byte " + std::to_string(bytes.size()) +
+                                                   " (the entities start at byte " +
+                                                   std::to_string(file_header.entities_start) + ")");
+  }
+  if (file_header.entities_start < file_header_size) {
+    return failure(ReadError::not_displayable, "damaged file header (the entities start at byte " +
+                                                   std::to_string(file_header.entities_start) + ")");
+  }
 
   Drawing drawing;
   drawing.header = read_header_variables(bytes, file_header);
@@ -105,12 +146,13 @@ ReadResult read_drawing(std::span<const std::uint8_t> bytes, const ReadOptions& 
 
 ReadResult read_drawing_file(const std::filesystem::path& path, const ReadOptions& options) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return failure(ReadError::cannot_open);
+  if (!std::filesystem::exists(path, error)) return failure(ReadError::cannot_open, "no such file");
+  if (!std::filesystem::is_regular_file(path, error)) return failure(ReadError::cannot_open, "not a regular file");
   FileBytes bytes;
   switch (read_file_bytes(path, largest_drawing_bytes, bytes)) {
     case FileReadStatus::ok: break;
-    case FileReadStatus::cannot_open: return failure(ReadError::cannot_open);
-    case FileReadStatus::too_large: return failure(ReadError::not_displayable);
+    case FileReadStatus::cannot_open: return failure(ReadError::cannot_open, "cannot be read");
+    case FileReadStatus::too_large: return failure(ReadError::not_displayable, "larger than any drawing (64 MiB)");
   }
   return read_drawing(std::span<const std::uint8_t>(bytes.data.get(), bytes.size), options);
 }

@@ -38,6 +38,10 @@ struct ReadResult {
   std::optional<Drawing> drawing;
   ReadError error = ReadError::none;
   std::string error_text;             // the box text when `drawing` is empty
+  // Why it is empty, for a command line: "empty file", "truncated at byte
+  // 40", "version AC1001 is not one of AC1002 to AC1009", "not a drawing
+  // file (no version string)" and the like.
+  std::string reason;
   std::vector<std::string> warnings;  // damage the reader stepped over
   bool ok() const { return drawing.has_value(); }
 };
