@@ -5,6 +5,7 @@
 
 #include "db/drawing_record.h"
 #include "db/locked_row.h"
+#include "db/project_append.h"
 #include "db/project_form.h"
 #include "db/layouts/table_layouts.h"
 #include "platform/dos_path.h"
@@ -147,18 +148,6 @@ void ProjectStore::load_project_fields(ProjectRecord& project) {
   }
 }
 
-void ProjectStore::put_project_fields(const ProjectRecord& project) {
-  // Texts longer than a field are cut to it; the form never offers more.
-  dbase::Table& table = *store_.project_table();
-  table.clear_write_buffer();
-  table.put_field(db::project_field::name, project.name);
-  table.put_field(db::project_field::drive, project.drive);
-  for (std::size_t level = 0; level < kProjectLevelCount; ++level) {
-    table.put_field(project_description_field(level), project.descriptions[level]);
-    table.put_field(project_directory_field(level), project.directories[level]);
-  }
-}
-
 void ProjectStore::report_failure(const char* format, dbase::Status status) {
   // Said at once, and the library made usable again, rather than leaving the
   // next table operation to stop the program over a change that was lost.
@@ -179,9 +168,7 @@ int ProjectStore::project_insert() {
   if (ended_by == ProjectFormResult::cancel) return 0;
 
   edited.name = pad_to_width(edited.name, kProjectNameWidth);
-  put_project_fields(edited);
-  const dbase::WriteResult written =
-      store_.project_table()->write_row(0, dbase::WriteMode::append);
+  const dbase::WriteResult written = append_project(store_, edited);
   if (written.status != Status::ok) {
     report_failure("Project insert failed\nStatus = %d", written.status);
     return 0;
@@ -189,7 +176,6 @@ int ProjectStore::project_insert() {
   edited.record_number = written.record_number;
   projects.current = edited;
   projects.selected = edited.name;
-  store_.forget_missing_project();
   store_.go_to_project(edited.name);
   return 0;
 }
@@ -241,7 +227,7 @@ void ProjectStore::store_updated(ProjectRecord& edited) {
       chosen_row_ = std::move(seen);
       continue;
     }
-    put_project_fields(edited);
+    put_project_fields(table, edited);
     const dbase::WriteResult written = table.write_row(edited.record_number, dbase::WriteMode::overwrite);
     if (written.status != Status::ok) store_.stop(written.status, DatabaseContext::project_update);
     if (row.read_again() == Status::ok) chosen_row_.assign(row.bytes());

@@ -69,8 +69,6 @@ class ProjectStore {
 
   std::vector<ListedProject> gather_projects();
   int choose_listed(const ListedProject& chosen);
-  // Fields 0 to 13 of `project` into the project table's write buffer.
-  void put_project_fields(const ProjectRecord& project);
   // Fields 1 to 13 of the project table's read buffer into `project`.
   void load_project_fields(ProjectRecord& project);
   // An "Error:" box with the status, after which the program goes on.

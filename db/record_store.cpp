@@ -70,7 +70,7 @@ void RecordStore::fail_with_box(const char* format, Status status, std::string_v
   std::abort();  // the program abort never returns
 }
 
-void RecordStore::open_tables() {
+void RecordStore::open_tables(EmptyDatabase empty) {
   library_ = std::make_unique<dbase::TableLibrary>(kOpenFileLimit);
 
   const std::filesystem::path table_path = existing_file(db::drawing_table_extension);
@@ -98,7 +98,7 @@ void RecordStore::open_tables() {
   check_layouts();
 
   const Status first = drawing_index_->first_entry();
-  if (record_count_ == 0 || !positioned(first)) {
+  if (empty == EmptyDatabase::ends_program && (record_count_ == 0 || !positioned(first))) {
     messages_.show_message(title(shell::MessageText::error_title), kEmptyDatabaseText);
     abort_.abort_program(0, kEmptyDatabaseAbort);
   }
@@ -151,9 +151,13 @@ void RecordStore::report_deleted_elsewhere() {
                          shell::shared_database_text::kDrawingDeleted);
 }
 
+void RecordStore::open_for_append() {
+  if (!open_) open_tables(EmptyDatabase::allowed);
+}
+
 int RecordStore::open_and_position() {
   const bool opening = !open_;
-  if (opening) open_tables();
+  if (opening) open_tables(EmptyDatabase::ends_program);
 
   std::int32_t start = start_source_ != nullptr ? start_source_->start_record() : -1;
   // A check-out file naming a row this table does not hold (a database made

@@ -66,6 +66,10 @@ class RecordStore {
   // Opens the tables when not yet open (an empty database ends the program),
   // then positions on the checked-out drawing or the first record. 0.
   int open_and_position();
+  // Opens the tables when not yet open, for a run that only adds and
+  // updates records (the archive intake): an empty database is no fault
+  // here, and no record is read.
+  void open_for_append();
   // Closes the project table, then every table and index.
   void close();
   bool is_open() const { return open_; }
@@ -166,7 +170,8 @@ class RecordStore {
  private:
   enum class RowRead { loaded, deleted };
 
-  void open_tables();
+  enum class EmptyDatabase { ends_program, allowed };
+  void open_tables(EmptyDatabase empty);
   void check_layouts();
   [[noreturn]] void refuse_layout(const std::filesystem::path& file, const std::string& difference);
   std::filesystem::path existing_file(std::string_view extension) const;

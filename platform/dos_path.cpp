@@ -310,4 +310,41 @@ ResolvedPath DosPaths::resolve(std::string_view text, Lookup lookup) const {
   return {current, PathError::none};
 }
 
+// ---------------------------------------------------------------- DOS names
+
+DosNameFault dos_name_fault(std::string_view name) {
+  if (name.empty()) return DosNameFault::empty;
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty()) return DosNameFault::bad_character;  // ".X", "." and ".."
+  constexpr std::string_view allowed_signs = "!#$%&'()-@^_`{}~";
+  for (std::string_view part : {base, extension}) {
+    for (char c : part) {
+      const auto byte = static_cast<unsigned char>(c);
+      const bool letter_or_digit = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                   (byte >= '0' && byte <= '9');
+      if (!letter_or_digit && allowed_signs.find(c) == std::string_view::npos) return DosNameFault::bad_character;
+    }
+  }
+  if (base.size() > 8 || extension.size() > 3) return DosNameFault::too_long;
+  static constexpr std::string_view devices[] = {"CON",  "NUL",  "PRN",  "AUX",  "COM1", "COM2",
+                                                 "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  for (std::string_view device : devices) {
+    if (equal_ignoring_ascii_case(base, device)) return DosNameFault::device_name;
+  }
+  return DosNameFault::none;
+}
+
+std::string_view describe(DosNameFault fault) {
+  switch (fault) {
+    case DosNameFault::none: return "a DOS name";
+    case DosNameFault::empty: return "an empty name";
+    case DosNameFault::too_long: return "longer than DOS's 8.3 names";
+    case DosNameFault::bad_character: return "characters DOS does not allow";
+    case DosNameFault::device_name: return "the name of a DOS device";
+  }
+  return "?";
+}
+
 }  // namespace tessary::platform

@@ -129,6 +129,15 @@ class DosPaths {
   char current_drive_ = 0;
 };
 
+// What keeps a host file or folder name from being one component of a DOS
+// path: a base of 1 to 8 and an extension of at most 3 characters, made of
+// letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~, that does not name a
+// DOS device (CON, NUL, PRN, AUX, COM1..4, LPT1..3, CLOCK$). Bytes outside
+// ASCII are refused: a host name is UTF-8, which DOS would show otherwise.
+enum class DosNameFault { none, empty, too_long, bad_character, device_name };
+DosNameFault dos_name_fault(std::string_view name);
+std::string_view describe(DosNameFault fault);
+
 // Upper-cases 'a'..'z' only: DOS names are compared without regard to ASCII
 // case; other bytes (code page 437) are left alone.
 char to_upper_ascii(char character);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "db/project_append.h"
 #include "db/store_fixture.h"
 #include "db/layouts/table_layouts.h"
 
@@ -368,3 +369,37 @@ TEST(DrawingRecordTest, CopyTakesEveryFieldAndTheRecordNumber) {
 
 }  // namespace
 }  // namespace tessary::db
+
+namespace tessary::db::testing {
+namespace {
+
+TEST(RecordStoreAppendTest, AnEmptyDatabaseOpensForAppendAndTakesRecordsAndProjects) {
+  TempOffice office;
+  office.create({}, {});
+  {
+    StoreRig rig(office);
+    rig.store.open_for_append();  // the program itself stops on an empty database
+    ASSERT_TRUE(rig.store.is_open());
+    EXPECT_EQ(rig.store.record_count(), 0);
+    ProjectRecord project;
+    project.name = "PUMPS";
+    project.drive = "C";
+    project.directories[0] = "PLANS";
+    ASSERT_EQ(append_project(rig.store, project).status, dbase::Status::ok);
+    DrawingRecord& record = rig.store.current_record();
+    record.drawing_name = "PS-100";
+    record.project = "PUMPS";
+    record.path = "C:\\PLANS\\PUMPS\\";
+    ASSERT_EQ(rig.store.insert_current_record(), 0);
+    rig.store.close();
+  }
+  StoreRig again(office);
+  ASSERT_EQ(again.store.open_and_position(), 0);
+  EXPECT_EQ(again.store.current_record().drawing_name, "PS-100  ");
+  EXPECT_EQ(again.store.current_record().path.substr(0, 15), "C:\\PLANS\\PUMPS\\");
+  EXPECT_EQ(again.projects.current.name, "PUMPS   ");
+  EXPECT_EQ(again.projects.current.directories[0], "PLANS   ");
+}
+
+}  // namespace
+}  // namespace tessary::db::testing

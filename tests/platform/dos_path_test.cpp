@@ -135,13 +135,65 @@ TEST_F(DosPathTest, HostPathsInDosForm) {
   DriveMap map = map_;
   map.set('E', temp_.path() / "c/DWG");
   const DosPaths paths(map, temp_.path() / "c/work", 'C');
-  EXPECT_EQ(paths.to_dos_path(temp_.path() / "c/Plans/a100.dwg"), "C:\\Plans\\a100.dwg");
-  EXPECT_EQ(paths.to_dos_path(temp_.path() / "c"), "C:\\");
-  EXPECT_EQ(paths.to_dos_path(temp_.path() / "c/DWG/MECH/"), "E:\\MECH");  // the deepest mapping
-  EXPECT_EQ(paths.to_dos_path(temp_.path() / "c/work/../Plans"), "C:\\Plans");
-  EXPECT_EQ(paths.to_dos_path(temp_.path() / "outside"), std::nullopt);
+  struct ReverseCase {
+    const char* host;      // relative to the fixture root
+    const char* expected;  // nullptr: under no mapped drive
+  };
+  const ReverseCase cases[] = {
+      {"c/Plans/a100.dwg", "C:\\Plans\\a100.dwg"},
+      {"c", "C:\\"},
+      {"c/", "C:\\"},
+      {"c/DWG/MECH/", "E:\\MECH"},      // the deepest mapping wins
+      {"c/DWG", "E:\\"},
+      {"c/work/../Plans", "C:\\Plans"},  // taken apart before it is mapped
+      {"c/./Plans/.", "C:\\Plans"},
+      {"d/X.TXT", "D:\\X.TXT"},
+      {"c/New Folder/x", "C:\\New Folder\\x"},  // the host's names as they are
+      {"outside", nullptr},
+      {"c/../outside", nullptr},
+      {"cc/x", nullptr},  // a sibling whose name starts like a mapped folder
+  };
+  for (const ReverseCase& test_case : cases) {
+    SCOPED_TRACE(test_case.host);
+    const std::optional<std::string> dos = paths.to_dos_path(temp_.path() / test_case.host);
+    if (test_case.expected == nullptr) {
+      EXPECT_EQ(dos, std::nullopt);
+    } else {
+      EXPECT_EQ(dos, test_case.expected);
+    }
+  }
   // What comes out resolves back to the same file.
   EXPECT_EQ(paths.resolve_existing(*paths.to_dos_path(temp_.path() / "d/X.TXT")).host, temp_.path() / "d/X.TXT");
+  EXPECT_EQ(paths.resolve_existing(*paths.to_dos_path(temp_.path() / "c/DWG/MECH")).host, temp_.path() / "c/DWG/MECH");
+}
+
+TEST(DosNameTest, NamesDosCanHold) {
+  const std::pair<const char*, DosNameFault> cases[] = {
+      {"A100.DWG", DosNameFault::none},
+      {"a100.dwg", DosNameFault::none},
+      {"PLANS", DosNameFault::none},
+      {"P&ID-1_~.{}", DosNameFault::none},
+      {"12345678.123", DosNameFault::none},
+      {"123456789.DWG", DosNameFault::too_long},
+      {"A100.DWGX", DosNameFault::too_long},
+      {"", DosNameFault::empty},
+      {"A 100.DWG", DosNameFault::bad_character},
+      {"A+B.DWG", DosNameFault::bad_character},
+      {"A.B.DWG", DosNameFault::bad_character},
+      {".DWG", DosNameFault::bad_character},
+      {"..", DosNameFault::bad_character},
+      {"PL\xC3\x96N.DWG", DosNameFault::bad_character},  // UTF-8 from the host
+      {"A:B", DosNameFault::bad_character},
+      {"A*.DWG", DosNameFault::bad_character},
+      {"CON.DWG", DosNameFault::device_name},
+      {"nul", DosNameFault::device_name},
+      {"LPT1.DWG", DosNameFault::device_name},
+      {"COM10.DWG", DosNameFault::none},
+  };
+  for (const auto& [name, fault] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dos_name_fault(name), fault) << describe(dos_name_fault(name));
+  }
 }
 
 TEST(DriveMapTest, ParsesTheEnvironmentForm) {
