@@ -27,6 +27,7 @@ constexpr Command commands[] = {
     {"reindex", run_reindex, "reindex NAME                 rebuild the index from the table"},
     {"search", run_search, "search NAME --hard TEXT|--soft WORDS --field N [--all]   the program's searches"},
     {"thumbnails", run_thumbnails, "thumbnails NAME [--force]    every drawing's wallet image (.FV0), the Record window's thumbnail"},
+    {"hours", run_hours, "hours NAME [--by project|drawing|month|week] [--csv] [--chart F] [--check]   the time log's hours"},
     {"demo", run_demo, "demo DIR                     a small demo office with database TESSARY and DEMO.CFG"},
 };
 
