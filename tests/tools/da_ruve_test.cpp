@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "support/temp_directory.h"
+#include "tools/da_ruve_runner.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
 #include "db/layouts/table_layouts.h"
@@ -25,44 +26,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output
-  std::string errors;  // standard error
-};
-
 class DaRuveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    program_ = fs::path(TESSARY_BINARY_DIR) / "bin" / "da-ruve";
-    ASSERT_TRUE(fs::exists(program_)) << program_ << " is not built";
+    ASSERT_TRUE(fs::exists(da_ruve_program())) << da_ruve_program() << " is not built";
     directory_ = scratch_.path();
   }
 
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string read(const fs::path& path) { return read_file_text(path); }
 
   void write(const std::string& name, const std::string& text) {
     std::ofstream out(directory_ / name, std::ios::binary);
     out << text;
   }
 
-  Outcome run(const std::string& arguments) {
-    std::string command = "cd '" + directory_.string() + "' && '" + program_.string() + "' " + arguments +
-                          " >out.txt 2>err.txt";
-    Outcome result;
-    int status = std::system(command.c_str());
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = read(directory_ / "out.txt");
-    result.errors = read(directory_ / "err.txt");
-    return result;
-  }
+  Outcome run(const std::string& arguments) { return run_da_ruve(directory_, arguments); }
 
-  fs::path program_;
   ::tessary::test_support::TempDirectory scratch_{"tessary-da-ruve"};
   fs::path directory_;
 };
@@ -80,7 +59,7 @@ const char* projects_csv =
     "DEPOT,C,Northgate bus depot,PLANS,Drawing files,DEPOT\n";
 
 TEST_F(DaRuveTest, EveryCommandHasHelpAndBadArgumentsGiveTwo) {
-  for (const char* command : {"create", "import", "export", "list", "check", "reindex", "demo"}) {
+  for (const char* command : {"create", "import", "export", "list", "check", "reindex", "demo", "hours"}) {
     SCOPED_TRACE(command);
     Outcome help = run(std::string(command) + " --help");
     EXPECT_EQ(help.status, 0);
@@ -301,8 +280,8 @@ TEST_F(DaRuveTest, TwoImportsAtOnceEndWithEveryRowAndAPassingCheck) {
     write("station" + std::to_string(station) + ".csv", csv);
   }
   ASSERT_EQ(run("create SHARED").status, 0);
-  std::string command = "cd '" + directory_.string() + "' && ('" + program_.string() +
-                        "' import SHARED station0.csv >/dev/null & '" + program_.string() +
+  std::string command = "cd '" + directory_.string() + "' && ('" + da_ruve_program().string() +
+                        "' import SHARED station0.csv >/dev/null & '" + da_ruve_program().string() +
                         "' import SHARED station1.csv >/dev/null & wait)";
   ASSERT_EQ(std::system(command.c_str()), 0);
   Outcome check = run("check SHARED");

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "support/temp_directory.h"
+#include "tools/da_ruve_runner.h"
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_writer.h"
 
@@ -20,18 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string read(const fs::path& path) { return read_file_text(path); }
 
 int word_at(const std::string& bytes, std::size_t at) {
   return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
@@ -40,8 +30,7 @@ int word_at(const std::string& bytes, std::size_t at) {
 class ThumbnailsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    program_ = fs::path(TESSARY_BINARY_DIR) / "bin" / "da-ruve";
-    ASSERT_TRUE(fs::exists(program_)) << program_ << " is not built";
+    ASSERT_TRUE(fs::exists(da_ruve_program())) << da_ruve_program() << " is not built";
     directory_ = scratch_.path();
     write("drawings.csv",
           "PROJECT,DWGNAME,LOOKUP,DWGPATH\n"
@@ -71,17 +60,9 @@ class ThumbnailsTest : public ::testing::Test {
   }
 
   Outcome run(const std::string& arguments) {
-    const std::string command = "cd '" + directory_.string() + "' && TESSARY_DRIVES='C=" + directory_.string() +
-                                "' '" + program_.string() + "' " + arguments + " >out.txt 2>err.txt";
-    Outcome result;
-    const int status = std::system(command.c_str());
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = read(directory_ / "out.txt");
-    result.errors = read(directory_ / "err.txt");
-    return result;
+    return run_da_ruve(directory_, arguments, "TESSARY_DRIVES='C=" + directory_.string() + "'");
   }
 
-  fs::path program_;
   ::tessary::test_support::TempDirectory scratch_{"tessary-thumbnails"};
   fs::path directory_;
 };

@@ -130,7 +130,7 @@ ChartPicture hours_chart(const std::vector<MonthHours>& months, const std::strin
     add_text(chart, (kPlotLeftPx + kPlotRightPx - text_width(none)) / 2, (kPlotTopPx + kPlotBottomPx) / 2, none);
   }
   const int slot_px = months.empty() ? 0 : (kPlotRightPx - kPlotLeftPx) / static_cast<int>(months.size());
-  const int bar_px = std::max(1, slot_px * 7 / 10);
+  const int bar_px = std::clamp(slot_px * 7 / 10, 1, 64);
   // Month names are three characters; a name for every n-th month when
   // the bars are narrower than a name.
   const int name_every = std::max(1, (3 * kCharWidthPx + 6 + slot_px - 1) / std::max(1, slot_px));
