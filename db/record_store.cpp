@@ -83,7 +83,17 @@ void RecordStore::open_tables(EmptyDatabase empty) {
   if (count.status != Status::ok) stop(count.status, DatabaseContext::size_of_database);
   record_count_ = count.count;
 
-  dbase::OpenedIndex index = library_->open_index(existing_file(db::drawing_index_extension));
+  const std::filesystem::path index_path = existing_file(db::drawing_index_extension);
+  dbase::OpenedIndex index = library_->open_index(index_path);
+  if (index.status == Status::rebuild_interrupted || index.status == Status::corrupt_index) {
+    // Said with the way out before the stop: the index can be made again
+    // from the table.
+    char text[600];
+    std::filesystem::path database = index_path;
+    std::snprintf(text, sizeof text, shell::shared_database_text::kIndexRefused, index_path.filename().c_str(),
+                  std::string(dbase::describe(index.status)).c_str(), database.replace_extension().c_str());
+    messages_.show_message(title(shell::MessageText::error_title), text);
+  }
   if (index.status != Status::ok) stop(index.status, DatabaseContext::index_file_open);
   drawing_index_ = std::move(index.index);
 

@@ -52,6 +52,9 @@ inline constexpr char kHoursHeld[] =
 // "%s cannot be used:\n%s." with the file and what differs from its layout.
 inline constexpr char kLayoutRefused[] = "%s cannot be used:\n%s.";
 inline constexpr char kLayoutAbort[] = "Table layout.  Use DA-RUVE to check the database.";
+// The drawing index that a rebuild left unfinished or that fails the checks
+// at start: its file, what is wrong, and the database to rebuild it from.
+inline constexpr char kIndexRefused[] = "%s cannot be used: %s.\nRun  da-ruve reindex %s  to rebuild it.";
 }  // namespace shared_database_text
 
 }  // namespace tessary::shell

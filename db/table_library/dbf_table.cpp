@@ -1,5 +1,7 @@
 #include "db/table_library/dbf_table.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -241,6 +243,26 @@ class Table::Impl final : public OpenFile {
     return Status::ok;
   }
 
+  Status cut_after_counted_rows(std::int64_t& removed) {
+    removed = 0;
+    if (!file_.valid()) return Status::not_open;
+    if (!file_.writable()) return Status::write_failed;
+    // Only under the held lock: then no station is half-way through an append.
+    if (!holding_lock_) return Status::lock_failed;
+    if (Status status = refresh_header(HeaderUse::writing); status != Status::ok) return status;
+    const std::int64_t end = row_offset(count_ + 1);
+    const std::int64_t size = file_length(file_.get());
+    if (size < 0) return Status::read_failed;
+    char last = 0;
+    if (size == end + 1 && read_at(file_.get(), &last, 1, end) && last == end_of_file_byte) return Status::ok;
+    removed = std::max<std::int64_t>(0, size - end - 1);
+    if (::ftruncate(file_.get(), end) != 0) return Status::write_failed;
+    const char end_byte = end_of_file_byte;
+    if (!write_at(file_.get(), &end_byte, 1, end)) return Status::write_failed;
+    block_rows_ = 0;
+    return Status::ok;
+  }
+
   void release_file_lock() {
     if (holding_lock_ && file_.valid()) unlock_range(file_.get(), whole_file_range());
     holding_lock_ = false;
@@ -421,6 +443,12 @@ Status Table::hold_file_lock() {
 }
 
 void Table::release_file_lock() { impl_->release_file_lock(); }
+
+Status Table::cut_after_counted_rows(std::int64_t& removed) {
+  LibraryState& state = *impl_->state_;
+  if (state.failed()) return state.status;
+  return state.record(impl_->cut_after_counted_rows(removed));
+}
 
 Status Table::hold_row_lock(std::int32_t record_number) {
   LibraryState& state = *impl_->state_;

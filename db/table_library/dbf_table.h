@@ -99,6 +99,13 @@ class Table {
   Status hold_file_lock();
   void release_file_lock();
 
+  // With the whole-file lock held (lock_failed otherwise), so that no
+  // station is half-way through an append: cuts whatever follows the counted
+  // rows (a row an interrupted append wrote but never counted) and writes the
+  // end-of-file byte after them. `removed` gets the bytes cut, the end byte
+  // aside.
+  Status cut_after_counted_rows(std::int64_t& removed);
+
   // Holds the lock of one row across a read and a write, so that a change
   // is made to the row as it stands on disk (a row another station deleted
   // or changed meanwhile is seen). While it is held, read_row of that row

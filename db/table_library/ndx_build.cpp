@@ -16,6 +16,7 @@ namespace tessary::dbase {
 namespace {
 
 constexpr std::size_t pages_per_write = 512;  // 256 KB written at a time
+constexpr std::uint8_t kNoRoot[4] = {0, 0, 0, 0};  // the header's root while a rebuild runs
 
 // An entry to sort: the key's first 16 bytes as two numbers that order as
 // the bytes do (a numeric key as a number that orders as the double does),
@@ -122,6 +123,12 @@ Status Index::Impl::rebuild(std::string_view keys, std::span<const std::int32_t>
                 items.end());
   }
 
+  // Until the new tree is whole the header's root is 0, which no reader
+  // accepts: a rebuild killed half-way leaves an index that is refused,
+  // never one that lists part of the old tree over part of the new. The
+  // file is not replaced by a new one, since other stations hold it open
+  // and lock byte ranges of it.
+  if (!write_at(file_.get(), kNoRoot, sizeof kNoRoot, 0)) return Status::write_failed;
   PageStream pages(file_.get(), header_);
   auto put_key = [&](std::uint8_t* entry, const SortItem& item) {
     std::memcpy(entry + 8, keys.data() + std::size_t{item.entry} * key_length, key_length);
@@ -174,6 +181,10 @@ Status Index::Impl::rebuild(std::string_view keys, std::span<const std::int32_t>
   if (::ftruncate(file_.get(), std::int64_t{page_count} * index_page_size) != 0) return Status::write_failed;
   header_.root = level.front().page;
   header_.page_count = page_count;
+  std::uint8_t true_header[8];
+  write_u32(true_header, header_.root);
+  write_u32(true_header + 4, header_.page_count);
+  if (!write_at(file_.get(), true_header, sizeof true_header, 0)) return Status::write_failed;
   cache_.clear();
   drop_cache();
   tree_depth_ = -1;

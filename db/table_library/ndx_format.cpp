@@ -36,6 +36,9 @@ Status decode_index_header(std::span<const std::uint8_t> page, std::int64_t file
     header.expression.push_back(static_cast<char>(c));
   }
   if (header.expression.empty()) return Status::unusable_key;
+  // A rebuild marks the header with root 0 before its first page and writes
+  // the true root last: a header still so marked belongs to no whole tree.
+  if (header.root == 0) return Status::rebuild_interrupted;
   if (header.page_count < 2 || header.root < 1 || header.root >= header.page_count) return Status::corrupt_index;
   if (static_cast<std::int64_t>(header.page_count) * index_page_size > file_size) return Status::corrupt_index;
   return Status::ok;

@@ -45,7 +45,9 @@ int keys_per_page_for(int entry_size);
 
 // Checks a header page against the file size; unusable_key for a key
 // length, type, entry size or keys-per-page we cannot use, corrupt_index
-// for root or page count that do not fit the file.
+// for root or page count that do not fit the file, rebuild_interrupted for
+// the root 0 that a rebuild writes before its first page (see
+// mark_rebuild_started).
 Status decode_index_header(std::span<const std::uint8_t> page, std::int64_t file_size, IndexHeader& header);
 void encode_index_header(const IndexHeader& header, std::span<std::uint8_t> page);
 Status check_index_definition(const IndexDefinition& index_definition, IndexHeader& header);

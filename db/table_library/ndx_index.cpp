@@ -8,6 +8,27 @@ namespace tessary::dbase {
 
 // ---- opening and creating ----
 
+namespace {
+
+// What is cheap to check at open beyond the header: the root page's key
+// count fits a page and its children lie inside the file.
+Status check_root_page(int fd, const IndexHeader& header) {
+  Index::Impl::Page bytes{};
+  if (!read_at(fd, bytes.data(), bytes.size(), std::int64_t{header.root} * index_page_size)) {
+    return Status::corrupt_index;
+  }
+  const PageView root(bytes.data(), header.entry_size, header.key_length);
+  if (root.count() > header.keys_per_page) return Status::corrupt_index;
+  if (root.leaf()) return Status::ok;
+  for (int slot = 0; slot <= root.count(); ++slot) {
+    const std::uint32_t child = root.child(slot);
+    if (child < 1 || child >= header.page_count || child == header.root) return Status::corrupt_index;
+  }
+  return Status::ok;
+}
+
+}  // namespace
+
 OpenedIndex open_index_file(const std::shared_ptr<LibraryState>& state, const std::filesystem::path& path) {
   FileDescriptor file = FileDescriptor::open(path, OpenMode::read_write);
   if (!file.valid()) return {Status::open_failed, nullptr};
@@ -19,6 +40,7 @@ OpenedIndex open_index_file(const std::shared_ptr<LibraryState>& state, const st
     if (!stamp_file(file.get(), stamp)) return {Status::read_failed, nullptr};
     if (!read_at(file.get(), bytes.data(), bytes.size(), 0)) return {Status::corrupt_index, nullptr};
     if (Status status = decode_index_header(bytes, stamp.size, header); status != Status::ok) return {status, nullptr};
+    if (Status status = check_root_page(file.get(), header); status != Status::ok) return {status, nullptr};
   }
   auto impl = std::make_unique<Index::Impl>(state, path, std::move(file), std::move(header), stamp);
   if (!state->register_file(impl.get())) return {Status::too_many_files, nullptr};

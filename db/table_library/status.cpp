@@ -25,6 +25,7 @@ std::string_view describe(Status status) {
     case Status::bad_key: return "key of the wrong length";
     case Status::duplicate_key: return "key exists in a unique index";
     case Status::entry_missing: return "no such index entry";
+    case Status::rebuild_interrupted: return "index left half rebuilt";
     case Status::too_many_files: return "too many open files";
     case Status::not_open: return "file not open";
     case Status::no_memory: return "out of memory";

@@ -32,6 +32,7 @@ enum class Status : int {
   bad_key = -43,              // key text of the wrong length for this index
   duplicate_key = -44,        // add key: the key exists in a unique index
   entry_missing = -45,        // remove key: no entry with this key and record number
+  rebuild_interrupted = -46,  // NDX header still marked as being rebuilt: a rebuild did not finish
   too_many_files = -50,       // more open files than the library was initialised for
   not_open = -51,             // the handle was closed
   no_memory = -52,            // an allocation failed

@@ -120,6 +120,35 @@ TEST_F(SharedDatabase, TablesOfAnotherLayoutAreRefusedNamingTheField) {
   }
 }
 
+// An index a killed rebuild left marked, or whose root page is damaged, is
+// refused at start with the way out, never shown as a short list.
+TEST_F(SharedDatabase, AnIndexLeftHalfRebuiltIsRefusedNamingReindex) {
+  struct Case {
+    const char* what;
+    std::size_t offset;  // of the byte set in the index
+    bool in_root;        // the offset counts from the root page
+    char value;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"root 0, as a rebuild leaves it until it is done", 0, false, 0, "index left half rebuilt"},
+      {"a root counting more keys than a page holds", 0, true, 100, "index page damaged"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    make_office(kDrawings, kProjects);
+    std::string index = file_bytes(office_file("OFFICE.NDX"));
+    const std::size_t root = static_cast<unsigned char>(index[0]);
+    index[test.offset + (test.in_root ? root * 512 : 0)] = test.value;
+    office().write_file("OFFICE.NDX", index);
+    const ScenarioResult result = station("ST01")->run(std::string("key Enter\nkey Enter\n") + kRecordWindow + kQuit);
+    EXPECT_EQ(result.exit_code, 255) << result.output();
+    const std::string text = std::string("OFFICE.NDX cannot be used: ") + test.problem + ".\nRun  da-ruve reindex " +
+                             office_file("OFFICE").string() + "  to rebuild it.";
+    EXPECT_EQ(count_messages(result, "Error:", text), 1) << result.output();
+  }
+}
+
 TEST_F(SharedDatabase, ATableOutsideDbaseLimitsIsRefusedNamingTheField) {
   make_office(kDrawings, kProjects);
   {

@@ -97,10 +97,12 @@ TEST_F(TableCursorTest, ADamagedIndexIsReportedWithTheLibraryStatus) {
     std::ifstream input(index, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(input), {});
   }
-  // The first child of the root page pointing back at the root.
+  // The first leaf (the root's first child; the root itself is checked at
+  // open) counting more keys than a page holds.
   const std::uint32_t root = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1]) << 8;
-  bytes[root * 512 + 4] = static_cast<char>(root);
-  bytes[root * 512 + 5] = bytes[root * 512 + 6] = bytes[root * 512 + 7] = '\0';
+  const std::uint32_t leaf = static_cast<std::uint8_t>(bytes[root * 512 + 4]) |
+                             static_cast<std::uint8_t>(bytes[root * 512 + 5]) << 8;
+  bytes[leaf * 512] = 30;
   std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
   expect_scan_error(Status::corrupt_index, db::DatabaseContext::scan_first_location);
 }

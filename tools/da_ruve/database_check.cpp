@@ -34,6 +34,11 @@ void check_table_file(const std::filesystem::path& path, std::int64_t rows, int 
                            std::to_string(whole_rows));
   }
   std::int64_t end = header_length + rows * static_cast<std::int64_t>(record_length);
+  if (size > end + 1) {
+    check.faults.push_back(path.string() + ": " + std::to_string(size - end - 1) + " bytes after the " +
+                           std::to_string(rows) + " counted rows and their end byte (an append that did not " +
+                           "finish); da-ruve reindex cuts them");
+  }
   char end_byte = 0;
   file.clear();
   file.seekg(end);

@@ -13,8 +13,10 @@ namespace {
 constexpr const char* help =
     "usage: da-ruve reindex NAME\n"
     "Rebuilds NAME.NDX from NAME.DDB: one entry per row not marked deleted, keyed\n"
-    "PROJECT+DWGNAME. An index file that cannot be used is made anew. The table\n"
-    "and the index stay locked against other stations while this runs.\n";
+    "PROJECT+DWGNAME. An index file that cannot be used (or that a rebuild left\n"
+    "unfinished) is made anew. Bytes after the table's counted rows (a row an\n"
+    "interrupted append never counted) are cut. The table and the index stay\n"
+    "locked against other stations while this runs.\n";
 
 using dbase::Status;
 
@@ -49,6 +51,16 @@ int run_reindex(const Words& words) {
   // Table first, then index: the order in which the program takes them.
   if (table.hold_file_lock() != Status::ok || index.index->hold_file_lock() != Status::ok) {
     return report_failure("reindex", "cannot lock " + name);
+  }
+  // A row an interrupted append wrote but never counted goes, under the
+  // table's lock: no station is in the middle of an append now.
+  std::int64_t removed = 0;
+  if (Status status = table.cut_after_counted_rows(removed); status != Status::ok) {
+    return report_failure("reindex", table_path.string() + ": " + status_text(status));
+  }
+  if (removed > 0) {
+    std::fprintf(stderr, "da-ruve reindex: %s: %lld bytes after the counted rows cut\n", table_path.c_str(),
+                 static_cast<long long>(removed));
   }
   auto count = table.record_count();
   if (count.status != Status::ok) return report_failure("reindex", table_path.string() + ": " + status_text(count.status));

@@ -1,6 +1,10 @@
 // The NDX file: pages byte for byte as dBASE III+ lays them out, and damaged
 // files that must give a status instead of a crash or an endless walk.
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -175,7 +179,7 @@ TEST(IndexFile, UnusableHeadersGiveAStatus) {
       {"keys per page beyond a page", 14, 22, Status::unusable_key},
       {"key type 2", 16, 2, Status::unusable_key},
       {"no key expression", 24, 0, Status::unusable_key},
-      {"root page 0", 0, 0, Status::corrupt_index},
+      {"root page 0 (a rebuild that did not finish)", 0, 0, Status::rebuild_interrupted},
       {"root beyond the pages", 0, 2, Status::corrupt_index},
       {"more pages than the file", 4, 3, Status::corrupt_index},
   };
@@ -192,6 +196,48 @@ TEST(IndexFile, UnusableHeadersGiveAStatus) {
   TableLibrary library;
   testing::write_file(directory / "E.NDX", {});
   EXPECT_EQ(library.open_index(directory / "E.NDX").status, Status::corrupt_index);
+}
+
+// A rebuild stopped half-way (here a file size limit ends its writes after
+// the first 256 KB of pages) leaves an index that no reader accepts, rather
+// than the old header over part of the new tree; the next rebuild mends it.
+TEST(IndexFile, ARebuildStoppedHalfWayLeavesAnIndexNoReaderAccepts) {
+  test_support::TempDirectory directory;
+  constexpr int kKeys = 20'000;
+  std::string keys;
+  std::vector<std::int32_t> records;
+  for (int i = 0; i < kKeys; ++i) {
+    keys += name_key(kKeys - i);
+    records.push_back(i + 1);
+  }
+  {
+    TableLibrary library;
+    auto [status, index] = library.create_index(directory / "R.NDX", db::drawing_index_definition());
+    ASSERT_EQ(status, Status::ok);
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(index->add_key(name_key(i), i + 1), Status::ok);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 300 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const Status rebuilt = index->rebuild(keys, records);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(rebuilt, Status::write_failed);
+  }
+  TableLibrary library;
+  EXPECT_EQ(library.open_index(directory / "R.NDX").status, Status::rebuild_interrupted);
+  const IndexCheckReport report = check_index_file(directory / "R.NDX");
+  EXPECT_FALSE(report.passed());
+  library.reset_status();
+  auto [status, index] = library.create_index(directory / "R.NDX", db::drawing_index_definition());
+  ASSERT_EQ(status, Status::ok);
+  ASSERT_EQ(index->rebuild(keys, records), Status::ok);
+  library.close_all();
+  TableLibrary reader;
+  EXPECT_EQ(reader.open_index(directory / "R.NDX").status, Status::ok);
+  EXPECT_TRUE(check_index_file(directory / "R.NDX").passed());
 }
 
 TEST(IndexFile, DamagedPagesGiveCorruptIndexNotAnEndlessWalk) {
@@ -222,6 +268,8 @@ TEST(IndexFile, DamagedPagesGiveCorruptIndexNotAnEndlessWalk) {
     EXPECT_FALSE(check_index_file(directory / "D.NDX").passed());
     TableLibrary library;
     auto [status, index] = library.open_index(directory / "D.NDX");
+    // The root page is checked at open; damage below it shows in the walk.
+    if (status == Status::corrupt_index) continue;
     ASSERT_EQ(status, Status::ok);  // the header is sound; the pages are not
     Status first = index->first_entry();
     Status found = Status::ok;
