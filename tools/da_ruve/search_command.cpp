@@ -8,12 +8,12 @@
 
 #include "db/field_labels.h"
 #include "search/entry_texts.h"
-#include "search/scan_driver.h"
 #include "search/search_fields.h"
 #include "search/search_state.h"
-#include "search/search_words.h"
 #include "search/search_summary.h"
+#include "search/search_words.h"
 #include "search/table_cursor.h"
+#include "search/unattended_search.h"
 #include "tools/da_ruve/commands.h"
 #include "tools/da_ruve/drawing_database.h"
 
@@ -102,12 +102,8 @@ void print_summary(const search::SearchState& state) {
 }
 
 int run_hard(search::SearchState& state, search::TableCursor& cursor, const SearchRequest& request) {
-  search::SilentProgress progress;
   std::vector<std::int32_t> every_match;
-  state.reset_for_hard_search();
-  search::hard_scan(state, cursor, request.field, progress, request.every_match ? &every_match : nullptr);
-  if (state.results.kept_count() == 0) {
-    state.search_field = search::kUnsetField;
+  if (search::hard_search_to_end(state, cursor, request.field, request.every_match ? &every_match : nullptr) == 0) {
     std::fputs("No records matched.\n", stderr);
   } else if (request.every_match) {
     for (const std::int32_t record : every_match) {
@@ -115,7 +111,6 @@ int run_hard(search::SearchState& state, search::TableCursor& cursor, const Sear
       std::printf("%d\t%s\n", record, search::entry_text(cursor, state.search_field).c_str());
     }
   } else {
-    search::build_entry_texts(state, cursor);
     for (int i = 0; i < state.results.kept_count(); ++i) {
       std::printf("%d\t%s\n", state.results.entry(i).record_number,
                   state.entry_texts[static_cast<std::size_t>(i)].c_str());
@@ -126,17 +121,9 @@ int run_hard(search::SearchState& state, search::TableCursor& cursor, const Sear
 }
 
 int run_soft(search::SearchState& state, search::TableCursor& cursor, const SearchRequest& request) {
-  search::SilentProgress progress;
-  state.last_kind = search::SearchKind::soft;
-  state.search_field = search::kUnsetField;
-  search::soft_scan(state, cursor, request.field,
-                    search::build_search_words(state.search_text, search::Strictness::normal), progress);
-  if (state.results.entry(0).record_number == 0) {
-    state.results.set_kept_count(0);
+  if (search::soft_search_to_end(state, cursor, request.field) == 0) {
     std::fputs("No soft search matches found.\n", stderr);
   } else {
-    state.search_field = request.field;
-    search::build_entry_texts(state, cursor);
     for (int i = 0; i < state.results.kept_count(); ++i) {
       const search::ResultEntry& entry = state.results.entry(i);
       std::printf("%d\t%d\t%s\n", entry.record_number, entry.score,

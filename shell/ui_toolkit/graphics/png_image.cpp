@@ -15,13 +15,10 @@ constexpr std::uint64_t kMaxReadPixels = std::uint64_t{1} << 26;
 
 }  // namespace
 
-bool write_png(const ScreenSurface& surface, const Rect& area, const std::filesystem::path& path,
-               std::string& error) {
-  const Rect shown = area.intersect(surface.bounds());
-  if (shown.empty()) {
-    error = "nothing to write: the area lies outside the screen";
-    return false;
-  }
+// The 4-bit indexed picture of `shown` (a non-empty part of the surface),
+// handed to `write` with its libpng description and colour map.
+template <typename Write>
+bool write_indexed(const ScreenSurface& surface, const Rect& shown, Write&& write) {
   const std::vector<std::uint8_t> indices = surface.save_rect(shown);
 
   png_image image;
@@ -39,12 +36,41 @@ bool write_png(const ScreenSurface& surface, const Rect& area, const std::filesy
     colour_map[3 * i + 2] = kPalette[i].blue;
   }
   // 16 colour map entries make libpng write a 4-bit indexed file.
-  if (!png_image_write_to_file(&image, path.c_str(), 0, indices.data(), shown.width(),
-                               colour_map)) {
-    error = "cannot write " + path.string() + ": " + image.message;
+  return write(image, indices.data(), shown.width(), colour_map);
+}
+
+bool write_png(const ScreenSurface& surface, const Rect& area, const std::filesystem::path& path,
+               std::string& error) {
+  const Rect shown = area.intersect(surface.bounds());
+  if (shown.empty()) {
+    error = "nothing to write: the area lies outside the screen";
     return false;
   }
-  return true;
+  return write_indexed(surface, shown, [&](png_image& image, const std::uint8_t* pixels, int stride,
+                                           const std::uint8_t* colour_map) {
+    if (png_image_write_to_file(&image, path.c_str(), 0, pixels, stride, colour_map)) return true;
+    error = "cannot write " + path.string() + ": " + image.message;
+    return false;
+  });
+}
+
+std::vector<std::uint8_t> encode_png(const ScreenSurface& surface, const Rect& area) {
+  const Rect shown = area.intersect(surface.bounds());
+  std::vector<std::uint8_t> bytes;
+  if (shown.empty()) return bytes;
+  write_indexed(surface, shown, [&](png_image& image, const std::uint8_t* pixels, int stride,
+                                    const std::uint8_t* colour_map) {
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, pixels, stride, colour_map)) return false;
+    bytes.resize(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, stride, colour_map)) {
+      bytes.resize(size);
+      return true;
+    }
+    bytes.clear();
+    return false;
+  });
+  return bytes;
 }
 
 bool write_png(const ScreenSurface& surface, const std::filesystem::path& path,

@@ -19,6 +19,9 @@ bool write_png(const ScreenSurface& surface, const Rect& area, const std::filesy
                std::string& error);
 bool write_png(const ScreenSurface& surface, const std::filesystem::path& path,
                std::string& error);
+// The same picture as the bytes of a PNG file (the web catalogue's
+// thumbnails); empty when the area lies outside the surface.
+std::vector<std::uint8_t> encode_png(const ScreenSurface& surface, const Rect& area);
 
 // A PNG read back as palette indices, each pixel's colour mapped to the
 // nearest palette colour.
