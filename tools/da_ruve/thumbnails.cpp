@@ -16,23 +16,12 @@
 #include "view/display_module/drawing/font_library.h"
 #include "view/display_module/drawing/renderer.h"
 #include "view/display_module/dwg/dwg_reader.h"
+#include "view/drawing_wallet.h"
 #include "view/fast_view_files.h"
 #include "view/fast_view_wallet.h"
 
 namespace tessary::da_ruve {
 namespace {
-
-// The drawing area of drawing window 1 at its default size: what the user
-// captures the wallet image from.
-gfx::Rect default_drawing_area() {
-  const shell::WindowGeometry geometry = shell::Settings{}.drawing_windows[0];
-  tk::Menu bar;
-  tk::Window window;
-  window.outer = gfx::Rect::from_size(0, 0, geometry.width, geometry.height);
-  window.menu_bar = &bar;
-  const gfx::Rect area = window.drawing_area();
-  return gfx::Rect::from_size(0, 0, area.width(), area.height());
-}
 
 // The projects' directories by project name (as stored, 8 characters).
 bool read_projects(dbase::Table& table, std::map<std::string, shell::ProjectDirectory>& projects,
@@ -69,14 +58,9 @@ std::optional<std::vector<std::uint8_t>> wallet_of(const std::filesystem::path& 
     problem = read.error_text;
     return std::nullopt;
   }
-  const gfx::Rect area = default_drawing_area();
-  gfx::ScreenSurface picture(area.width(), area.height());
   const drawing::DisplaySettings settings;
   drawing::ExternalReferenceFiles references(drawing_file.parent_path(), &paths);
-  drawing::DrawingView view(*read.drawing, fonts, settings, &references, area.width(), area.height());
-  view.extents();
-  view.draw(picture, picture.bounds());
-  return view::wallet_file_of(picture);
+  return view::drawn_wallet_file(*read.drawing, fonts, settings, &references);
 }
 
 }  // namespace

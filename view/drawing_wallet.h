@@ -1,0 +1,26 @@
+// The wallet image of a drawing made without a window: the drawing drawn at
+// its extents into the drawing area of drawing window 1 at its default
+// size, as the user captures it, then shrunk into the wallet file. The
+// command-line thumbnails and the web catalogue make it this way.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/ui_toolkit/graphics/geometry.h"
+#include "view/display_module/drawing/display_settings.h"
+#include "view/display_module/drawing/font_library.h"
+#include "view/display_module/drawing/renderer.h"
+#include "view/display_module/dwg/drawing_model.h"
+
+namespace tessary::view {
+
+// The drawing area of drawing window 1 at its default size, at (0, 0).
+gfx::Rect default_drawing_area();
+
+// The .FV0 bytes of `drawing`; `external_references` may be nullptr.
+std::vector<std::uint8_t> drawn_wallet_file(const dwg::Drawing& drawing, drawing::FontLibrary& fonts,
+                                            const drawing::DisplaySettings& settings,
+                                            drawing::ExternalReferences* external_references);
+
+}  // namespace tessary::view
