@@ -18,7 +18,7 @@ class FastViewSaveHandler final : public view::FastViewSavePort {
   explicit FastViewSaveHandler(view::FastViewCapture& capture) : capture_(capture) {}
 
   int save_fast_view(const view::DrawingWindowContext& context) override {
-    return capture_.save_fvw(context.window, context.record.drawing_name);
+    return capture_.save_fvw(context.window, context.record);
   }
 
  private:

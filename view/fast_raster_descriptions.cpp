@@ -22,15 +22,23 @@ std::string_view error_title() { return shell::message_lookup(shell::MessageText
 
 }  // namespace
 
-std::string FastRasterDescriptions::drawing_file(std::string_view drawing_name,
-                                                 std::string_view extension) const {
-  return shell::build_drawing_path(store_.current_record().path, drawing_name, extension,
-                                   store_.projects().current.directory());
+std::string FastRasterDescriptions::drawing_file(const db::DrawingRecord& record, std::string_view extension) {
+  const db::ProjectRecord& current = store_.projects().current;
+  if (platform::equal_ignoring_ascii_case(current.name, record.project)) {
+    return shell::build_drawing_path(record.path, record.drawing_name, extension, current.directory());
+  }
+  // A window's record of another project than the current record's: its
+  // own project's directories, then the current record's project again.
+  store_.look_up_project(record.project);
+  const std::string file =
+      shell::build_drawing_path(record.path, record.drawing_name, extension, store_.projects().current.directory());
+  store_.look_up_project(store_.current_record().project);
+  return file;
 }
 
-void FastRasterDescriptions::read(std::string_view drawing_name) {
+void FastRasterDescriptions::read(const db::DrawingRecord& record) {
   descriptions_ = default_descriptions();
-  const std::string file = drawing_file(drawing_name, ".FDB");
+  const std::string file = drawing_file(record, ".FDB");
   const platform::ResolvedPath resolved = paths_.resolve_existing(file);
   if (!resolved.ok()) return;
   std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(resolved.host.c_str(), "rb"));
@@ -52,8 +60,8 @@ void FastRasterDescriptions::read(std::string_view drawing_name) {
   }
 }
 
-int FastRasterDescriptions::select_view_entry(std::string_view drawing_name) {
-  read(drawing_name);
+int FastRasterDescriptions::select_view_entry(const db::DrawingRecord& record) {
+  read(record);
   std::unique_ptr<tk::ListBox> list =
       toolkit_.tk_list_create(kSelectViewTitle, kListRows, {}, kListWidth, tk::kDefaultButtonWidth, 0);
   if (!list) return -1;
@@ -65,8 +73,8 @@ int FastRasterDescriptions::select_view_entry(std::string_view drawing_name) {
   return selected;
 }
 
-int FastRasterDescriptions::save(std::string_view drawing_name) {
-  const platform::ResolvedPath resolved = paths_.resolve_for_create(drawing_file(drawing_name, ".FDB"));
+int FastRasterDescriptions::save(const db::DrawingRecord& record) {
+  const platform::ResolvedPath resolved = paths_.resolve_for_create(drawing_file(record, ".FDB"));
   std::unique_ptr<std::FILE, FileCloser> handle(resolved.ok() ? std::fopen(resolved.host.c_str(), "wb") : nullptr);
   if (!handle) {
     toolkit_.tk_message(tk::kCentred, tk::kCentred, error_title(), "Cannot save Fast Raster View Database");

@@ -1,9 +1,9 @@
 // The descriptions of one drawing's Fast View files as the user meets them:
 // the "Select Fast Raster View..." list, read from the drawing's Fast Raster
-// View database, and the save of that database after a capture. The file
-// is named from the current record's path field and the given drawing
-// name; the viewer passes the current record's name, the capture the
-// drawing window's.
+// View database, and the save of that database after a capture. The files
+// lie in the directory of the record they are asked for: the viewer asks
+// for the current record, the capture for the drawing window's own record,
+// whose drawing it shows.
 #pragma once
 
 #include <string>
@@ -26,23 +26,23 @@ class FastRasterDescriptions {
   FastRasterDescriptions(const FastRasterDescriptions&) = delete;
   FastRasterDescriptions& operator=(const FastRasterDescriptions&) = delete;
 
-  // Reads the database of `drawing_name` (defaults where it holds nothing)
-  // and lets the user choose: the entry 0..20, or -1 when cancelled.
-  int select_view_entry(std::string_view drawing_name);
-  // Writes the descriptions to the database of `drawing_name`: 0, or -1
-  // after "Cannot save Fast Raster View Database".
-  int save(std::string_view drawing_name);
+  // Reads the database of `record`'s drawing (defaults where it holds
+  // nothing) and lets the user choose: the entry 0..20, or -1 when cancelled.
+  int select_view_entry(const db::DrawingRecord& record);
+  // Writes the descriptions to the database of `record`'s drawing: 0, or
+  // -1 after "Cannot save Fast Raster View Database".
+  int save(const db::DrawingRecord& record);
 
   // The descriptions as last read (or edited).
   const std::string& description(int entry) const { return descriptions_[entry]; }
   std::string& description(int entry) { return descriptions_[entry]; }
 
-  // The DOS path of a drawing's file with `extension`, in the current
-  // record's directory.
-  std::string drawing_file(std::string_view drawing_name, std::string_view extension) const;
+  // The DOS path of `record`'s drawing's file with `extension`, in the
+  // record's directory (an "@Project" path through the record's project).
+  std::string drawing_file(const db::DrawingRecord& record, std::string_view extension);
 
  private:
-  void read(std::string_view drawing_name);
+  void read(const db::DrawingRecord& record);
 
   tk::Toolkit& toolkit_;
   const platform::DosPaths& paths_;

@@ -36,12 +36,12 @@ int FastRasterViewer::open(RasterKind kind) {
   std::string caption = record.drawing_name;
   std::string file;
   if (kind == RasterKind::fast_view) {
-    const int entry = descriptions_.select_view_entry(record.drawing_name);
+    const int entry = descriptions_.select_view_entry(record);
     if (entry < 0) return -1;
-    file = descriptions_.drawing_file(record.drawing_name, fast_view_extension(entry));
+    file = descriptions_.drawing_file(record, fast_view_extension(entry));
     caption += " " + descriptions_.description(entry);
   } else {
-    file = descriptions_.drawing_file(record.drawing_name, ".FAX");
+    file = descriptions_.drawing_file(record, ".FAX");
     caption += ".FAX";
   }
   const FastViewCheck check = files_.check(file);

@@ -14,27 +14,27 @@ constexpr int kMovedLeftPx = 165;
 
 }  // namespace
 
-int FastViewCapture::save_fvw(int window, std::string_view drawing_name) {
+int FastViewCapture::save_fvw(int window, const db::DrawingRecord& record) {
   toolkit_.tk_window_select(tk::kMainWindow);
-  const int entry = descriptions_.select_view_entry(drawing_name);
+  const int entry = descriptions_.select_view_entry(record);
   if (entry < 0) {
     toolkit_.tk_window_bring_forward(window);
     return 0;
   }
-  const std::string file = descriptions_.drawing_file(drawing_name, fast_view_extension(entry));
+  const std::string file = descriptions_.drawing_file(record, fast_view_extension(entry));
   if (entry == 0) {
     capture_wallet(window, file);
   } else {
-    capture_view(window, entry, drawing_name, file);
+    capture_view(window, entry, record, file);
   }
   return 0;
 }
 
-void FastViewCapture::capture_view(int window, int entry, std::string_view drawing_name,
+void FastViewCapture::capture_view(int window, int entry, const db::DrawingRecord& record,
                                    std::string_view dos_file) {
   std::string& description = descriptions_.description(entry);
   toolkit_.tk_prompt(tk::kCentred, tk::kCentred, "Enter description", description, kDescriptionPromptLength);
-  descriptions_.save(drawing_name);
+  descriptions_.save(record);
   toolkit_.tk_window_bring_forward(window);
   toolkit_.tk_cursor_hide();
   // The drawing area in the window's own coordinates: its top-left is (0, 0).

@@ -1,12 +1,14 @@
 // " Save FVW " of a drawing window: the user picks a view entry from the
 // drawing's Fast Raster View list; entry 0 shrinks the window's drawing area
 // into the wallet image (the Record window's thumbnail), entries 1 to 20 take
-// the drawing area at screen size with a description. The file lies in the
-// directory of the record current at the moment of the capture.
+// the drawing area at screen size with a description. The files lie in the
+// directory of the window's own record (the drawing it shows), whatever
+// record the Record window shows at the moment of the capture.
 #pragma once
 
 #include <string_view>
 
+#include "db/drawing_record.h"
 #include "shell/ui_toolkit/toolkit.h"
 #include "view/fast_raster_descriptions.h"
 #include "view/fast_view_files.h"
@@ -26,15 +28,15 @@ class FastViewCapture {
       : toolkit_(toolkit), files_(files), descriptions_(descriptions) {}
 
   // The handler of " Save FVW " for the drawing window `window` showing
-  // `drawing_name` (its window record's): command code 0.
-  int save_fvw(int window, std::string_view drawing_name);
+  // the drawing of `record` (its window record): command code 0.
+  int save_fvw(int window, const db::DrawingRecord& record);
 
   // The wallet capture of `window` into `dos_file`: false when the window
   // is too big (after the warning). Write failures are not reported.
   bool capture_wallet(int window, std::string_view dos_file);
 
  private:
-  void capture_view(int window, int entry, std::string_view drawing_name, std::string_view dos_file);
+  void capture_view(int window, int entry, const db::DrawingRecord& record, std::string_view dos_file);
 
   tk::Toolkit& toolkit_;
   FastViewFiles& files_;

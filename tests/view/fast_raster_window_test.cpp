@@ -50,8 +50,18 @@ class FastRasterWindowTest : public ::testing::Test {
     return handle;
   }
 
-  std::string read(const std::string& name) const {
-    std::ifstream file(plans() / name, std::ios::binary);
+  // The window record of a drawing window showing `name`: the current
+  // record's fields, the drawing name and, when given, the path field.
+  db::DrawingRecord window_record(const std::string& name, const std::string& path = "") {
+    db::DrawingRecord record;
+    db::copy_record(record, rig.store.current_record());
+    record.drawing_name = name;
+    if (!path.empty()) record.path = path;
+    return record;
+  }
+
+  std::string read(const std::string& name, const std::string& directory = "PLANS") const {
+    std::ifstream file(office.directory() / directory / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
   void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
@@ -122,7 +132,7 @@ TEST_F(FastRasterWindowTest, WalletCaptureMovesACoveredWindowAndShrinksItsDrawin
   gfx::ScreenSurface expected;
   shrink_into_wallet(toolkit->surface(), area_before, expected);
 
-  EXPECT_EQ(capture->save_fvw(window, "A100"), 0);
+  EXPECT_EQ(capture->save_fvw(window, window_record("A100")), 0);
   EXPECT_EQ(toolkit->tk_window_rect(window, tk::kRectOuter).left, 165);
   EXPECT_EQ(toolkit->tk_window_rect(window, tk::kRectOuter).top, 60);
   EXPECT_FALSE(tk::testing::last_line(*toolkit, "window").empty());
@@ -146,7 +156,7 @@ TEST_F(FastRasterWindowTest, WalletCaptureMovesACoveredWindowAndShrinksItsDrawin
 TEST_F(FastRasterWindowTest, AWindowTooBigForTheWalletIsRefused) {
   start("key Enter\nkey Enter\n");
   const int window = striped_window(gfx::Rect::from_size(10, 10, 500, 400));
-  capture->save_fvw(window, "A100");
+  capture->save_fvw(window, window_record("A100"));
   EXPECT_EQ(tk::testing::last_line(*toolkit, "message"),
             "message\tWarning:\tSource window is too big for operation\\nPlease reduce the size and try again.");
   EXPECT_FALSE(std::filesystem::exists(plans() / "A100.FV0"));
@@ -155,13 +165,16 @@ TEST_F(FastRasterWindowTest, AWindowTooBigForTheWalletIsRefused) {
 TEST_F(FastRasterWindowTest, AUserViewIsDescribedSavedAndWrittenFromTheDrawingArea) {
   start("key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Ctrl+Y\ntype Valve section\nkey Enter\n");
   const int window = striped_window(gfx::Rect::from_size(200, 100, 250, 200));
-  // The window shows B200 while the current record is A100: the name is
-  // the window's, the directory the current record's.
-  capture->save_fvw(window, "B200");
-  const std::string database = read("B200.FDB");
+  // The window shows B200 of C:\DEPOT while the current record is A100 of
+  // C:\PLANS: name and directory are the window record's.
+  std::filesystem::create_directories(office.directory() / "DEPOT");
+  capture->save_fvw(window, window_record("B200", "C:\\DEPOT\\"));
+  EXPECT_FALSE(std::filesystem::exists(plans() / "B200.FDB"));
+  EXPECT_FALSE(std::filesystem::exists(plans() / "B200.FV5"));
+  const std::string database = read("B200.FDB", "DEPOT");
   ASSERT_EQ(database.size(), 865u);
   EXPECT_EQ(database.substr(4 + 41 * 5, 14), std::string("Valve section\0", 14));
-  const std::string file = read("B200.FV5");
+  const std::string file = read("B200.FV5", "DEPOT");
   const ImageHeader header = header_of(file);
   const gfx::Rect area = toolkit->tk_window_rect(window, tk::kRectDrawingArea);
   EXPECT_EQ(header.xmin, 0);
@@ -175,7 +188,7 @@ TEST_F(FastRasterWindowTest, AUserViewIsDescribedSavedAndWrittenFromTheDrawingAr
 TEST_F(FastRasterWindowTest, ACancelledListWritesNothing) {
   start("key Escape\n");
   const int window = striped_window(gfx::Rect::from_size(200, 100, 250, 200));
-  EXPECT_EQ(capture->save_fvw(window, "A100"), 0);
+  EXPECT_EQ(capture->save_fvw(window, window_record("A100")), 0);
   EXPECT_TRUE(std::filesystem::is_empty(plans()));
   EXPECT_FALSE(std::filesystem::exists(plans() / "A100.FDB"));
 }
