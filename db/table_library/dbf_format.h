@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "db/table_library/date.h"
 #include "db/table_library/field.h"
 #include "db/table_library/status.h"
-#include "db/table_library/table_library.h"
 
 namespace tessary::dbase {
 

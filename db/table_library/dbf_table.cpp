@@ -12,6 +12,7 @@
 #include "db/table_library/file_io.h"
 #include "db/table_library/file_lock.h"
 #include "db/table_library/library_state.h"
+#include "db/table_library/opened_files.h"
 
 namespace tessary::dbase {
 

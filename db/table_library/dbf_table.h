@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "db/table_library/date.h"
 #include "db/table_library/field.h"
 #include "db/table_library/status.h"
-#include "db/table_library/table_library.h"
 
 namespace tessary::dbase {
 

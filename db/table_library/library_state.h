@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "db/table_library/date.h"
 #include "db/table_library/status.h"
-#include "db/table_library/table_library.h"
 
 namespace tessary::dbase {
 

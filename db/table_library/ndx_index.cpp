@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/table_library/ndx_index_impl.h"
+#include "db/table_library/opened_files.h"
 
 namespace tessary::dbase {
 

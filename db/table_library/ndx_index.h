@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "db/table_library/index_definition.h"
 #include "db/table_library/status.h"
-#include "db/table_library/table_library.h"
 
 namespace tessary::dbase {
 

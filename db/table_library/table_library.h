@@ -22,50 +22,15 @@
 #include <span>
 #include <string>
 
+#include "db/table_library/date.h"
 #include "db/table_library/field.h"
+#include "db/table_library/index_definition.h"
+#include "db/table_library/opened_files.h"
 #include "db/table_library/status.h"
 
 namespace tessary::dbase {
 
-class Table;
-class Index;
 struct LibraryState;
-
-// Calendar date as kept in a table header (year in full, e.g. 2026).
-struct Date {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  friend bool operator==(const Date&, const Date&) = default;
-};
-
-enum class KeyType : std::uint16_t {
-  character = 0,
-  numeric = 1,  // 8-byte little-endian doubles, compared as numbers
-};
-
-enum class Uniqueness : std::uint8_t {
-  duplicates_allowed = 0,
-  unique = 1,
-};
-
-// What a caller passes to create an index.
-struct IndexDefinition {
-  std::string expression;  // e.g. "PROJECT+DWGNAME", stored upper case
-  int key_length = 0;      // 1..100 bytes; 8 for numeric keys
-  KeyType key_type = KeyType::character;
-  Uniqueness uniqueness = Uniqueness::duplicates_allowed;
-};
-
-struct OpenedTable {
-  Status status = Status::ok;
-  std::unique_ptr<Table> table;  // null unless status is ok
-};
-
-struct OpenedIndex {
-  Status status = Status::ok;
-  std::unique_ptr<Index> index;  // null unless status is ok
-};
 
 class TableLibrary {
  public:

@@ -9,20 +9,9 @@
 
 #include "view/display_module/dwg/drawing_model.h"
 #include "view/display_module/dwg/dwg_header.h"
+#include "view/display_module/dwg/dwg_section_range.h"
 
 namespace tessary::dwg {
-
-struct SectionRange {
-  std::size_t start = 0;
-  std::size_t end = 0;  // first byte after the section
-  bool contains(std::size_t offset) const { return offset >= start && offset < end; }
-};
-
-struct EntitySections {
-  SectionRange entities;
-  SectionRange blocks;
-  SectionRange extras;
-};
 
 class EntityRunReader {
  public:

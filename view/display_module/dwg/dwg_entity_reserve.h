@@ -9,7 +9,7 @@
 #include <span>
 
 #include "view/display_module/dwg/drawing_model.h"
-#include "view/display_module/dwg/dwg_entity_reader.h"
+#include "view/display_module/dwg/dwg_section_range.h"
 
 namespace tessary::dwg {
 
