@@ -6,15 +6,17 @@
 namespace tessary::db {
 
 namespace {
-constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// Index of the three-letter `name` in `names`, or -1.
+// Index of the three-letter `name` in `names`, or -1 (a few hundred
+// thousand rows are read at a time, so letter by letter).
 template <std::size_t count>
-int name_index(const std::array<const char*, count>& names, std::string_view name) {
+int name_index(const std::array<std::string_view, count>& names, std::string_view name) {
+  if (name.size() != 3) return -1;
   for (std::size_t i = 0; i < count; ++i) {
-    if (name == names[i]) return static_cast<int>(i);
+    if (name[0] == names[i][0] && name[1] == names[i][1] && name[2] == names[i][2]) return static_cast<int>(i);
   }
   return -1;
 }
@@ -57,8 +59,8 @@ std::optional<std::int64_t> blank_led_number(std::string_view text, std::size_t&
 std::string format_log_time(const platform::LocalDateTime& local_time) {
   const int weekday = local_time.day_of_week;
   const int month = local_time.month - 1;
-  const char* weekday_name = weekday >= 0 && weekday < 7 ? kWeekdays[weekday] : "???";
-  const char* month_name = month >= 0 && month < 12 ? kMonths[month] : "???";
+  const char* weekday_name = weekday >= 0 && weekday < 7 ? kWeekdays[weekday].data() : "???";
+  const char* month_name = month >= 0 && month < 12 ? kMonths[month].data() : "???";
   char text[64];
   std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %4d\n", weekday_name, month_name,
                 local_time.day, local_time.hour, local_time.minute, local_time.second,

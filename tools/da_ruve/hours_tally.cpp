@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace tessary::da_ruve {
 
@@ -17,22 +18,42 @@ std::chrono::sys_days day_of(const platform::LocalDateTime& time) {
   return sys_days(year(time.year) / month(static_cast<unsigned>(time.month)) / day(static_cast<unsigned>(time.day)));
 }
 
-std::string month_label(const platform::LocalDateTime& time) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d", time.year, time.month);
-  return text;
-}
 
-std::string week_label(const platform::LocalDateTime& time) {
+namespace {
+
+struct IsoWeek {
+  int year = 0;
+  int week = 0;  // 1 to 53
+};
+
+IsoWeek iso_week(std::chrono::sys_days day) {
   using namespace std::chrono;
-  const sys_days day = day_of(time);
   const int days_after_monday = static_cast<int>((weekday(day).c_encoding() + 6) % 7);
   const sys_days thursday = day - days(days_after_monday) + days(3);
   const year week_year = year_month_day(thursday).year();
-  const int week = static_cast<int>((thursday - sys_days(week_year / January / 1)).count() / 7) + 1;
+  return IsoWeek{static_cast<int>(week_year),
+                 static_cast<int>((thursday - sys_days(week_year / January / 1)).count() / 7) + 1};
+}
+
+std::string week_text(int year, int week) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-W%02d", static_cast<int>(week_year), week);
+  std::snprintf(text, sizeof text, "%04d-W%02d", year, week);
   return text;
+}
+
+std::string month_text(int year, int month) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d", year, month);
+  return text;
+}
+
+}  // namespace
+
+std::string month_label(const platform::LocalDateTime& time) { return month_text(time.year, time.month); }
+
+std::string week_label(const platform::LocalDateTime& time) {
+  const IsoWeek week = iso_week(day_of(time));
+  return week_text(week.year, week.week);
 }
 
 std::string day_label(std::chrono::sys_days day) {
@@ -78,13 +99,34 @@ std::string hours_minutes_seconds(std::int64_t seconds) {
 
 HoursTally::HoursTally(Grouping grouping, HoursFilter filter) : grouping_(grouping), filter_(std::move(filter)) {}
 
+int HoursTally::project_number(std::string_view name) {
+  if (auto found = project_numbers_.find(name); found != project_numbers_.end()) return found->second;
+  const int number = static_cast<int>(projects_.size());
+  projects_.push_back(Project{std::string(name), filter_.project.empty() || same_without_case(name, filter_.project)});
+  project_numbers_.emplace(std::string(name), number);
+  return number;
+}
+
+int HoursTally::drawing_number(int project, std::string_view name) {
+  // The project's number in four bytes, then the name: no two drawings share a key.
+  char key[4 + 256];
+  const std::size_t length = std::min<std::size_t>(name.size(), 256);
+  std::memcpy(key, &project, 4);
+  std::memcpy(key + 4, name.data(), length);
+  const std::string_view lookup(key, 4 + length);
+  if (auto found = drawing_numbers_.find(lookup); found != drawing_numbers_.end()) return found->second;
+  const int number = static_cast<int>(drawings_.size());
+  drawings_.push_back(Drawing{project, std::string(name)});
+  drawing_numbers_.emplace(std::string(lookup), number);
+  return number;
+}
+
 void HoursTally::add(const LoggedSession& session) {
-  if (!filter_.project.empty() && !same_without_case(session.project, filter_.project)) return;
-  auto logged = logged_by_drawing_.find(DrawingKey{std::string(session.project), std::string(session.drawing)});
-  if (logged == logged_by_drawing_.end()) {
-    logged = logged_by_drawing_.emplace(DrawingKey{std::string(session.project), std::string(session.drawing)}, 0).first;
-  }
-  logged->second += session.seconds;
+  const int project_index = project_number(session.project);
+  Project& project = projects_[static_cast<std::size_t>(project_index)];
+  if (!project.counted) return;
+  Drawing& drawing = drawings_[static_cast<std::size_t>(drawing_number(project_index, session.drawing))];
+  drawing.logged_seconds += session.seconds;
 
   const std::chrono::sys_days day = day_of(session.start);
   if ((filter_.from && day < *filter_.from) || (filter_.to && day > *filter_.to)) return;
@@ -92,67 +134,90 @@ void HoursTally::add(const LoggedSession& session) {
   seconds_ += session.seconds;
   if (!first_day_ || day < *first_day_) first_day_ = day;
   if (!last_day_ || day > *last_day_) last_day_ = day;
+  ++project.check_ins;
+  project.seconds += session.seconds;
+  ++drawing.check_ins;
+  drawing.seconds += session.seconds;
 
-  // The group's key sorts as the report lists periods; a drawing's is its
-  // project and name.
-  std::string key;
-  switch (grouping_) {
-    case Grouping::project: key = session.project; break;
-    case Grouping::drawing: key.append(session.project).append(1, '\t').append(session.drawing); break;
-    case Grouping::month: key = month_label(session.start); break;
-    case Grouping::week: key = week_label(session.start); break;
+  const int month = session.start.year * 12 + session.start.month - 1;
+  if (grouping_ == Grouping::month || grouping_ == Grouping::week) {
+    int period = month;
+    if (grouping_ == Grouping::week) {
+      const IsoWeek week = iso_week(day);
+      period = week.year * 100 + week.week;
+    }
+    PeriodSum& sum = periods_[period];
+    ++sum.check_ins;
+    sum.seconds += session.seconds;
   }
-  auto sum = sums_.find(key);
-  if (sum == sums_.end()) {
-    Sum fresh;
-    fresh.project = session.project;
-    fresh.label = grouping_ == Grouping::drawing ? std::string(session.drawing) : key;
-    sum = sums_.emplace(std::move(key), std::move(fresh)).first;
+  std::vector<std::int64_t>& month_projects = month_projects_[month];
+  if (month_projects.size() <= static_cast<std::size_t>(project_index)) {
+    month_projects.resize(static_cast<std::size_t>(project_index) + 1, 0);
   }
-  ++sum->second.check_ins;
-  sum->second.seconds += session.seconds;
-
-  MonthHours& month = months_[session.start.year * 12 + session.start.month - 1];
-  month.year = session.start.year;
-  month.month = session.start.month;
-  auto project = month.seconds_by_project.find(session.project);
-  if (project == month.seconds_by_project.end()) {
-    project = month.seconds_by_project.emplace(std::string(session.project), 0).first;
-  }
-  project->second += session.seconds;
+  month_projects[static_cast<std::size_t>(project_index)] += session.seconds;
 }
 
 std::vector<HoursGroup> HoursTally::groups() const {
   std::vector<HoursGroup> groups;
-  for (const auto& [key, sum] : sums_) {
-    groups.push_back(HoursGroup{sum.label, grouping_ == Grouping::drawing ? sum.project : std::string(),
-                                sum.check_ins, sum.seconds});
+  switch (grouping_) {
+    case Grouping::project:
+      for (const Project& project : projects_) {
+        if (project.check_ins > 0) groups.push_back(HoursGroup{project.name, {}, project.check_ins, project.seconds});
+      }
+      break;
+    case Grouping::drawing:
+      for (const Drawing& drawing : drawings_) {
+        if (drawing.check_ins == 0) continue;
+        groups.push_back(HoursGroup{drawing.name, projects_[static_cast<std::size_t>(drawing.project)].name,
+                                    drawing.check_ins, drawing.seconds});
+      }
+      break;
+    case Grouping::month:
+      for (const auto& [period, sum] : periods_) {
+        groups.push_back(HoursGroup{month_text(period / 12, period % 12 + 1), {}, sum.check_ins, sum.seconds});
+      }
+      return groups;
+    case Grouping::week:
+      for (const auto& [period, sum] : periods_) {
+        groups.push_back(HoursGroup{week_text(period / 100, period % 100), {}, sum.check_ins, sum.seconds});
+      }
+      return groups;
   }
-  if (grouping_ == Grouping::project || grouping_ == Grouping::drawing) {
-    // Most hours first; ties keep the key order (stable sort).
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const HoursGroup& a, const HoursGroup& b) { return a.seconds > b.seconds; });
-  }
+  // Most hours first; equal hours by project and name.
+  std::sort(groups.begin(), groups.end(), [](const HoursGroup& a, const HoursGroup& b) {
+    if (a.seconds != b.seconds) return a.seconds > b.seconds;
+    if (a.project != b.project) return a.project < b.project;
+    return a.label < b.label;
+  });
   return groups;
 }
 
 std::vector<MonthHours> HoursTally::months() const {
   std::vector<MonthHours> months;
-  if (months_.empty()) return months;
-  const int first = months_.begin()->first;
-  const int last = months_.rbegin()->first;
+  if (month_projects_.empty()) return months;
+  const int first = month_projects_.begin()->first;
+  const int last = month_projects_.rbegin()->first;
   for (int index = first; index <= last; ++index) {
-    auto found = months_.find(index);
-    if (found != months_.end()) {
-      months.push_back(found->second);
-    } else {
-      MonthHours empty;
-      empty.year = index / 12;
-      empty.month = index % 12 + 1;
-      months.push_back(std::move(empty));
+    MonthHours month;
+    month.year = index / 12;
+    month.month = index % 12 + 1;
+    if (auto found = month_projects_.find(index); found != month_projects_.end()) {
+      for (std::size_t project = 0; project < found->second.size(); ++project) {
+        if (found->second[project] > 0) month.seconds_by_project[projects_[project].name] += found->second[project];
+      }
     }
+    months.push_back(std::move(month));
   }
   return months;
+}
+
+std::map<DrawingKey, std::int64_t> HoursTally::logged_by_drawing() const {
+  std::map<DrawingKey, std::int64_t> logged;
+  for (const Drawing& drawing : drawings_) {
+    logged[DrawingKey{projects_[static_cast<std::size_t>(drawing.project)].name, drawing.name}] +=
+        drawing.logged_seconds;
+  }
+  return logged;
 }
 
 }  // namespace tessary::da_ruve

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/clock.h"
@@ -78,21 +79,44 @@ class HoursTally {
   std::vector<MonthHours> months() const;
 
   // Logged seconds of every drawing of the filter's project, all periods.
-  const std::map<DrawingKey, std::int64_t>& logged_by_drawing() const { return logged_by_drawing_; }
+  std::map<DrawingKey, std::int64_t> logged_by_drawing() const;
 
  private:
-  struct Sum {
-    std::string project;
-    std::string label;
+  // Names are looked up once a row; every sum after that is by number.
+  struct TransparentHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using NameNumbers = std::unordered_map<std::string, int, TransparentHash, std::equal_to<>>;
+  struct Project {
+    std::string name;
+    bool counted = false;  // it is the filter's project, or there is none
+    std::int64_t check_ins = 0;
+    std::int64_t seconds = 0;
+  };
+  struct Drawing {
+    int project = 0;
+    std::string name;
+    std::int64_t logged_seconds = 0;  // every period
+    std::int64_t check_ins = 0;       // the filter's periods
+    std::int64_t seconds = 0;
+  };
+  struct PeriodSum {
     std::int64_t check_ins = 0;
     std::int64_t seconds = 0;
   };
 
+  int project_number(std::string_view name);
+  int drawing_number(int project, std::string_view name);
+
   Grouping grouping_;
   HoursFilter filter_;
-  std::map<std::string, Sum, std::less<>> sums_;
-  std::map<int, MonthHours> months_;  // by year * 12 + month - 1
-  std::map<DrawingKey, std::int64_t> logged_by_drawing_;
+  NameNumbers project_numbers_;
+  std::vector<Project> projects_;
+  NameNumbers drawing_numbers_;  // by the project's number and the drawing name
+  std::vector<Drawing> drawings_;
+  std::map<int, PeriodSum> periods_;  // by month (year * 12 + month - 1) or ISO week (year * 100 + week)
+  std::map<int, std::vector<std::int64_t>> month_projects_;  // seconds by month, then project number
   std::int64_t check_ins_ = 0;
   std::int64_t seconds_ = 0;
   std::optional<std::chrono::sys_days> first_day_;
