@@ -205,6 +205,8 @@ TEST_F(HoursTest, ALogThatAgreesWithItsRecordsPassesTheCheck) {
   const Outcome check = run("hours office --check");
   EXPECT_EQ(check.status, 0);
   EXPECT_EQ(check.output, "");
+  // The log's own file name names the database too.
+  EXPECT_EQ(run("hours office.TIM --check").status, 0);
   EXPECT_NE(run("hours office").output.find("Every drawing's total time agrees with the time log.\n"),
             std::string::npos);
 }

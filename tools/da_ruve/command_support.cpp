@@ -55,7 +55,7 @@ std::string database_name(std::string_view word) {
   if (word.size() > extension_length) {
     std::string extension(word.substr(word.size() - extension_length));
     for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (extension == ".DDB" || extension == ".NDX" || extension == ".PDB") {
+    if (extension == ".DDB" || extension == ".NDX" || extension == ".PDB" || extension == ".TIM") {
       return std::string(word.substr(0, word.size() - extension_length));
     }
   }

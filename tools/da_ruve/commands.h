@@ -58,12 +58,12 @@ struct Syntax {
   std::vector<std::string_view> options;
   std::size_t names = 1;
   // For the usage error. When it starts with "NAME" the first word is a
-  // drawing database: a .DDB, .NDX or .PDB extension on it is dropped.
+  // drawing database: a .DDB, .NDX, .PDB or .TIM extension on it is dropped.
   std::string_view names_text = "NAME";
 };
 
 // The database NAME of a word that may name one of its files:
-// "TESSARY.DDB", "TESSARY.ndx" and "TESSARY" all give "TESSARY".
+// "TESSARY.DDB", "TESSARY.ndx", "TESSARY.TIM" and "TESSARY" all give "TESSARY".
 std::string database_name(std::string_view word);
 
 // A command line taken apart by read_arguments.

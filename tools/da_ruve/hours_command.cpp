@@ -150,7 +150,8 @@ int run_hours(const Words& words) {
   }
   std::string report = hours_table(tally, log_path.string(), filters);
   if (reading.deleted_rows > 0) {
-    report += std::to_string(reading.deleted_rows) + " rows marked deleted left out.\n";
+    report += std::to_string(reading.deleted_rows) + (reading.deleted_rows == 1 ? " row" : " rows") +
+              " marked deleted left out.\n";
   }
   if (!damaged.empty()) report += "\n" + damaged;
   report += "\n" + differences_text(differences);

@@ -85,7 +85,8 @@ std::string hours_table(const HoursTally& tally, const std::string& log_name, co
                 share(group.seconds, tally.seconds()));
   }
   out << std::string(heading.size() - 1, '-') << "\n";
-  out << line("", "Total", std::to_string(tally.check_ins()), hours_minutes(tally.seconds()), "100.0%");
+  out << line(drawings ? "Total" : "", drawings ? "" : "Total", std::to_string(tally.check_ins()),
+              hours_minutes(tally.seconds()), "100.0%");
   return out.str();
 }
 
