@@ -5,12 +5,12 @@
 #include <random>
 #include <vector>
 
-#include "db/drawing_record.h"
 #include "db/elapsed_time.h"
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/dbf_table.h"
 #include "db/time_log_texts.h"
 #include "tools/da_ruve/drawing_database.h"
+#include "tools/da_ruve/hours_log.h"
 #include "tools/da_ruve/hours_tally.h"
 
 namespace tessary::da_ruve {
@@ -79,13 +79,7 @@ bool read_records(const DemoOffice& office, std::vector<RecordTime>& records, st
     record.project = trimmed(table.field_view(db::drawing_field::project));
     record.drawing = trimmed(table.field_view(db::drawing_field::drawing_name));
     record.notes = std::string(table.field_view(db::drawing_field::notes));
-    const auto time_value = [&](int field) -> Seconds {
-      double value = 0;
-      table.get_field(field, value);
-      return db::to_time_value(value);
-    };
-    record.total = time_value(db::drawing_field::hours) * 3600 + time_value(db::drawing_field::minutes) * 60 +
-                   time_value(db::drawing_field::seconds);
+    record.total = record_total_seconds(table);
     // General fields 4 and 5 of the demo: the drawing's status and due date.
     record.issued = trimmed(table.field_view(db::drawing_field::general_1 + 3)) == "Issued";
     record.due = parse_day(trimmed(table.field_view(db::drawing_field::general_1 + 4)))

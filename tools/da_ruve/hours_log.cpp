@@ -90,6 +90,17 @@ LogReadResult read_time_log(const std::filesystem::path& path, HoursTally& tally
   return LogReadResult::read;
 }
 
+std::int64_t record_total_seconds(const dbase::Table& drawings) {
+  // Whole numbers within the record's range, as the record store reads them.
+  const auto time_value = [&](int field) -> std::int64_t {
+    double value = 0;
+    drawings.get_field(field, value);
+    return db::to_time_value(value);
+  };
+  return time_value(db::drawing_field::hours) * 3600 + time_value(db::drawing_field::minutes) * 60 +
+         time_value(db::drawing_field::seconds);
+}
+
 bool read_record_totals(dbase::Table& drawings, std::string_view project,
                         std::map<DrawingKey, std::int64_t>& totals, std::string& error) {
   const dbase::CountResult count = drawings.record_count();
@@ -106,16 +117,9 @@ bool read_record_totals(dbase::Table& drawings, std::string_view project,
     }
     const std::string_view record_project = name_of(drawings.field_view(db::drawing_field::project));
     if (!project.empty() && !same_without_case(record_project, project)) continue;
-    // Whole numbers within the record's range, as the record store reads them.
-    const auto time_value = [&](int field) -> std::int64_t {
-      double value = 0;
-      drawings.get_field(field, value);
-      return db::to_time_value(value);
-    };
     const DrawingKey key{std::string(record_project),
                          std::string(name_of(drawings.field_view(db::drawing_field::drawing_name)))};
-    totals[key] += time_value(db::drawing_field::hours) * 3600 + time_value(db::drawing_field::minutes) * 60 +
-                   time_value(db::drawing_field::seconds);
+    totals[key] += record_total_seconds(drawings);
   }
   return true;
 }

@@ -39,6 +39,10 @@ enum class LogReadResult {
 LogReadResult read_time_log(const std::filesystem::path& path, HoursTally& tally, TimeLogReading& reading,
                             std::string& error);
 
+// The total time of the drawing row last read from `drawings` (its hours,
+// minutes and seconds fields as the record store reads them), in seconds.
+std::int64_t record_total_seconds(const dbase::Table& drawings);
+
 // The total time (hours, minutes and seconds fields) of every live record of
 // the drawing table, in seconds, by project and drawing name; only those of
 // `project` unless it is empty (compared without case). False with `error`
