@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/dbf_table.h"
@@ -312,6 +314,45 @@ TEST_F(HoursTest, TheChartStacksEightProjectsAndOthers) {
   const Outcome python = run_in_directory(scratch_.path(), "python3 read_svg.py");
   EXPECT_EQ(python.status, 0) << python.errors;
   EXPECT_EQ(python.output, "read\n");
+}
+
+// A station checking drawings in while the report runs: every report reads
+// whole rows only (no row shows as damaged) and the last counts them all.
+TEST_F(HoursTest, AReportWhileAStationChecksInReadsWholeRows) {
+  write_log({});
+  constexpr int kCheckIns = 3000;
+  const pid_t station = ::fork();
+  ASSERT_GE(station, 0);
+  if (station == 0) {
+    // As the check-in appends its row: open the log, append, close.
+    dbase::TableLibrary library;
+    for (int i = 0; i < kCheckIns; ++i) {
+      dbase::OpenedTable log = library.open_table(scratch_ / "office.TIM");
+      if (log.status != dbase::Status::ok) ::_exit(1);
+      log.table->clear_write_buffer();
+      log.table->put_field(db::time_log_field::project, "PUMPS");
+      log.table->put_field(db::time_log_field::drawing, "PS-101");
+      log.table->put_field(db::time_log_field::start, "Mon Mar 01 08:00:00 1993\n");
+      log.table->put_field(db::time_log_field::end, "Mon Mar 01 08:01:00 1993\n");
+      log.table->put_field(db::time_log_field::diff, "     0: 1: 0");
+      if (log.table->write_row(0, dbase::WriteMode::append).status != dbase::Status::ok) ::_exit(2);
+      log.table->close();
+    }
+    ::_exit(0);
+  }
+  int reports = 0;
+  int status = 0;
+  for (; reports < 200 && ::waitpid(station, &status, WNOHANG) == 0; ++reports) {
+    const Outcome outcome = run("hours office --csv");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.errors, "");
+  }
+  if (reports == 200) ASSERT_EQ(::waitpid(station, &status, 0), station);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(reports, 0);
+  EXPECT_EQ(plain_lines(run("hours office --csv").output),
+            "project,check_ins,hours,seconds,share\nPUMPS,3000,50:00,180000,100.0\n");
 }
 
 TEST_F(HoursTest, TheDemoOfficesLogAgreesWithItsRecords) {
