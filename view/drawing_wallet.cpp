@@ -18,10 +18,16 @@ gfx::Rect default_drawing_area() {
   return gfx::Rect::from_size(0, 0, area.width(), area.height());
 }
 
+gfx::Rect wallet_picture_area() {
+  const int width = default_drawing_area().width();
+  const int height = (width * kWalletArea.height() + kWalletArea.width() / 2) / kWalletArea.width();
+  return gfx::Rect::from_size(0, 0, width, height);
+}
+
 std::vector<std::uint8_t> drawn_wallet_file(const dwg::Drawing& drawing, drawing::FontLibrary& fonts,
                                             const drawing::DisplaySettings& settings,
                                             drawing::ExternalReferences* external_references) {
-  const gfx::Rect area = default_drawing_area();
+  const gfx::Rect area = wallet_picture_area();
   gfx::ScreenSurface picture(area.width(), area.height());
   drawing::DrawingView view(drawing, fonts, settings, external_references, area.width(), area.height());
   view.extents();

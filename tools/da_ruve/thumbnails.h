@@ -1,9 +1,9 @@
 #pragma once
 
 // The wallet thumbnails of a whole drawing database: every record's drawing
-// drawn at its extents into a picture the size of a drawing window's drawing
-// area, shrunk into the wallet image as Save FVW does, and written as the
-// record's .FV0 beside the drawing.
+// drawn at its extents into a picture as wide as a drawing window's drawing
+// area and of the wallet's proportions, shrunk into the wallet image as Save
+// FVW does, and written as the record's .FV0 beside the drawing.
 
 #include <cstddef>
 #include <filesystem>

@@ -13,9 +13,10 @@ namespace {
 constexpr const char* help =
     "usage: da-ruve thumbnails NAME [--force]\n"
     "Draws every drawing of NAME.DDB at its extents, as a drawing window of the\n"
-    "default size shows it, shrinks the picture into the wallet image and writes\n"
-    "it as the drawing's .FV0 beside the drawing, where the Record window shows\n"
-    "it as the thumbnail. Existing .FV0 files are kept unless --force is given.\n"
+    "default width shows it, shrinks the picture into the wallet image (the whole\n"
+    "drawing, every line kept) and writes it as the drawing's .FV0 beside the\n"
+    "drawing, where the Record window shows it as the thumbnail. Existing .FV0\n"
+    "files are kept unless --force is given.\n"
     "Paths in the records are DOS paths through TESSARY_DRIVES (unset: drive C is\n"
     "the current directory). Reports the drawings missing or unreadable at the end.\n"
     "Exit status 0, also when some drawings are missing; 2 when NAME cannot be read.\n";

@@ -1,16 +1,56 @@
 #include "shell/ui_toolkit/graphics/scaled_copy.h"
 
+#include <array>
 #include <vector>
 
 namespace tessary::gfx {
 namespace {
 
-// Source offset of target pixel `index` of `target_size`: the source pixel
-// under the target pixel's centre.
-int source_offset(int index, int source_size, int target_size) {
-  return static_cast<int>((static_cast<std::int64_t>(2 * index + 1) * source_size) /
-                          (2 * static_cast<std::int64_t>(target_size)));
+// The source pixels [first, end) that target pixel `index` of `target_size`
+// covers, in part or whole, offset from the source's start.
+struct Span {
+  int first = 0;
+  int end = 1;
+};
+
+Span covered(int index, int source_size, int target_size) {
+  const std::int64_t start = static_cast<std::int64_t>(index) * source_size;
+  const std::int64_t stop = static_cast<std::int64_t>(index + 1) * source_size;
+  Span span;
+  span.first = static_cast<int>(start / target_size);
+  span.end = static_cast<int>((stop + target_size - 1) / target_size);
+  if (span.end <= span.first) span.end = span.first + 1;
+  return span;
 }
+
+// Counts the colours of the drawn pixels of one block.
+class ColourVote {
+ public:
+  void add(std::uint8_t colour) {
+    if (counts_[colour]++ == 0) seen_[seen_count_++] = colour;
+  }
+  // The colour most pixels had, the first seen among equals; `none` when no
+  // pixel was added. Clears the counts for the next block.
+  std::uint8_t take_winner(std::uint8_t none) {
+    std::uint8_t winner = none;
+    int most = 0;
+    for (int i = 0; i < seen_count_; ++i) {
+      const std::uint8_t colour = seen_[static_cast<std::size_t>(i)];
+      if (counts_[colour] > most) {
+        most = counts_[colour];
+        winner = colour;
+      }
+      counts_[colour] = 0;
+    }
+    seen_count_ = 0;
+    return winner;
+  }
+
+ private:
+  std::array<int, 256> counts_{};
+  std::array<std::uint8_t, 256> seen_{};
+  int seen_count_ = 0;
+};
 
 }  // namespace
 
@@ -20,17 +60,28 @@ void scaled_copy(const ScreenSurface& source, const Rect& from, ScreenSurface& t
   const Rect area = to.intersect(target.clip());
   if (area.empty()) return;
 
-  std::vector<int> source_x(static_cast<std::size_t>(area.width()));
+  std::vector<Span> columns(static_cast<std::size_t>(area.width()));
   for (int x = area.left; x < area.right; ++x) {
-    source_x[x - area.left] = from.left + source_offset(x - to.left, from.width(), to.width());
+    columns[static_cast<std::size_t>(x - area.left)] = covered(x - to.left, from.width(), to.width());
   }
+  const auto background = static_cast<std::uint8_t>(source.background_colour());
+  ColourVote vote;
   // Read everything first, so a copy within one surface cannot read pixels
   // it has already written.
   std::vector<std::uint8_t> scaled(static_cast<std::size_t>(area.width()) * area.height());
   for (int y = area.top; y < area.bottom; ++y) {
-    const int sy = from.top + source_offset(y - to.top, from.height(), to.height());
+    const Span rows = covered(y - to.top, from.height(), to.height());
     std::uint8_t* const out = scaled.data() + static_cast<std::size_t>(y - area.top) * area.width();
-    for (int i = 0; i < area.width(); ++i) out[i] = source.pixel(source_x[i], sy);
+    for (int i = 0; i < area.width(); ++i) {
+      const Span& span = columns[static_cast<std::size_t>(i)];
+      for (int sy = from.top + rows.first; sy < from.top + rows.end; ++sy) {
+        for (int sx = from.left + span.first; sx < from.left + span.end; ++sx) {
+          const std::uint8_t colour = source.pixel(sx, sy);
+          if (colour != background) vote.add(colour);
+        }
+      }
+      out[i] = vote.take_winner(background);
+    }
   }
   target.restore_rect(area, scaled);
 }

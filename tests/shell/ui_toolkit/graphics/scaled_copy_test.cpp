@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace tessary::gfx {
 namespace {
 
@@ -41,23 +44,84 @@ TEST(ScaledCopy, GrowingRepeatsEachPixel) {
   }
 }
 
-TEST(ScaledCopy, ShrinkingIntoTheWalletTakesThePixelUnderEachCentre) {
-  // A drawing area of 480 x 363 shrunk to the 161 x 121 wallet rectangle.
-  const ScreenSurface source = patterned(500, 400);
+TEST(ScaledCopy, ShrinkingIntoTheWalletKeepsEveryOnePixelLineAndCircle) {
+  // A drawing area of 294 x 254 with lines one pixel wide along its edges,
+  // across it and a circle, shrunk into the 161 x 121 wallet rectangle:
+  // every wallet pixel over a drawn pixel is drawn, the others are not.
+  ScreenSurface source(300, 260);
+  const Rect from = Rect::from_size(3, 2, 294, 254);
+  source.set_pen_colour(15);
+  source.line({from.left, from.top}, {from.right - 1, from.top});
+  source.line({from.left, from.bottom - 1}, {from.right - 1, from.bottom - 1});
+  source.line({from.left, from.top}, {from.left, from.bottom - 1});
+  source.line({from.right - 1, from.top}, {from.right - 1, from.bottom - 1});
+  source.set_pen_colour(4);
+  source.line({from.left + 10, from.top + 7}, {from.right - 20, from.bottom - 30});
+  source.line({from.left + 101, from.top + 1}, {from.left + 101, from.bottom - 2});
+  source.set_pen_colour(2);
+  for (int step = 0; step < 720; ++step) {
+    const double angle = step * 3.14159265358979 / 360;
+    source.set_pixel(from.left + 150 + static_cast<int>(std::lround(20 * std::cos(angle))),
+                     from.top + 120 + static_cast<int>(std::lround(20 * std::sin(angle))));
+  }
   ScreenSurface target(200, 160);
-  const Rect from = Rect::from_size(10, 20, 480, 363);
   const Rect wallet{1, 30, 162, 151};
   scaled_copy(source, from, target, wallet);
   for (int y = 0; y < wallet.height(); ++y) {
     for (int x = 0; x < wallet.width(); ++x) {
-      const int sx = from.left + (2 * x + 1) * from.width() / (2 * wallet.width());
-      const int sy = from.top + (2 * y + 1) * from.height() / (2 * wallet.height());
-      ASSERT_EQ(target.pixel(wallet.left + x, wallet.top + y), source.pixel(sx, sy));
+      bool drawn = false;
+      const int x0 = x * from.width() / wallet.width();
+      const int x1 = ((x + 1) * from.width() + wallet.width() - 1) / wallet.width();
+      const int y0 = y * from.height() / wallet.height();
+      const int y1 = ((y + 1) * from.height() + wallet.height() - 1) / wallet.height();
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) drawn = drawn || source.pixel(from.left + sx, from.top + sy) != 0;
+      }
+      ASSERT_EQ(target.pixel(wallet.left + x, wallet.top + y) != 0, drawn) << x << "," << y;
     }
   }
-  // The corners of the whole area land in the corners of the wallet.
-  EXPECT_EQ(target.pixel(1, 30), source.pixel(11, 21));
-  EXPECT_EQ(target.pixel(161, 150), source.pixel(488, 381));
+  // The border lands on the wallet's outer pixels, all four sides whole.
+  for (int x = wallet.left; x < wallet.right; ++x) {
+    ASSERT_EQ(target.pixel(x, wallet.top), 15) << x;
+    ASSERT_EQ(target.pixel(x, wallet.bottom - 1), 15) << x;
+  }
+  for (int y = wallet.top; y < wallet.bottom; ++y) {
+    ASSERT_EQ(target.pixel(wallet.left, y), 15) << y;
+    ASSERT_EQ(target.pixel(wallet.right - 1, y), 15) << y;
+  }
+  // The circle is a ring of its colour, not a dot: its top and bottom,
+  // left and right reach the wallet.
+  int circle_pixels = 0;
+  for (int y = wallet.top; y < wallet.bottom; ++y) {
+    for (int x = wallet.left; x < wallet.right; ++x) circle_pixels += target.pixel(x, y) == 2 ? 1 : 0;
+  }
+  EXPECT_GT(circle_pixels, 40);
+}
+
+TEST(ScaledCopy, AShrunkPixelTakesTheColourMostOfItsDrawnPixelsHave) {
+  struct Case {
+    const char* name;
+    std::array<std::uint8_t, 4> block;  // a 2 x 2 block, row by row
+    int background;
+    std::uint8_t expected;
+  };
+  const Case cases[] = {
+      {"nothing drawn", {0, 0, 0, 0}, 0, 0},
+      {"one drawn pixel among background", {0, 0, 0, 9}, 0, 9},
+      {"the colour of most drawn pixels", {4, 2, 0, 4}, 0, 4},
+      {"background does not outvote a line", {0, 0, 0, 12}, 0, 12},
+      {"equal counts: the first met", {3, 5, 5, 3}, 0, 3},
+      {"another background colour", {1, 1, 1, 0}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenSurface source(2, 2);
+    source.set_background_colour(c.background);
+    for (int i = 0; i < 4; ++i) source.put_pixel_raw(i % 2, i / 2, c.block[static_cast<std::size_t>(i)]);
+    ScreenSurface target(1, 1);
+    scaled_copy(source, source.bounds(), target, target.bounds());
+    EXPECT_EQ(target.pixel(0, 0), c.expected);
+  }
 }
 
 TEST(ScaledCopy, TargetClipLimitsTheCopyAndOverlapWithinOneSurfaceIsSafe) {
