@@ -80,6 +80,38 @@ void SvgDevice::line(Vector2 from, Vector2 to) {
   last_ = to;
 }
 
+bool SvgDevice::arc(const ViewArc& arc) {
+  constexpr double kPi = 3.14159265358979323846;
+  auto point_at = [&](double angle) {
+    return Vector2{arc.centre.x + arc.radius * std::cos(angle), arc.centre.y + arc.radius * std::sin(angle)};
+  };
+  // Counter-clockwise in the drawing is the negative direction once y is
+  // turned over: sweep flag 0. A whole circle is two half arcs.
+  auto arc_to = [&](Vector2 end, bool large) {
+    stroke_ += " A";
+    append_number(stroke_, arc.radius);
+    stroke_ += ' ';
+    append_number(stroke_, arc.radius);
+    stroke_ += large ? " 0 1 0 " : " 0 0 0 ";
+    append_point(stroke_, end);
+  };
+  const Vector2 start = point_at(arc.start);
+  if (stroke_.empty() || !(start == last_)) {
+    stroke_ += stroke_.empty() ? "M" : " M";
+    append_point(stroke_, start);
+  }
+  Vector2 end = point_at(arc.start + arc.sweep);
+  if (arc.sweep >= 2.0 * kPi - 1e-12) {
+    arc_to(point_at(arc.start + kPi), false);
+    end = start;
+    arc_to(end, false);
+  } else {
+    arc_to(end, arc.sweep > kPi);
+  }
+  last_ = end;
+  return true;
+}
+
 void SvgDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {
   fill_ += fill_.empty() ? "M" : " M";
   append_point(fill_, corners[0]);

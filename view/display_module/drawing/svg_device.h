@@ -2,7 +2,7 @@
 // path elements in drawing units. Segments of one colour that join end to
 // start become one path; the filled areas of one colour another. Callers may
 // put what follows into named groups (the catalogue makes one per layer).
-// The y axis is turned over, so that the picture stands as on the screen.
+// Arcs and circles stay true curves. The y axis is turned over, so that the picture stands as on the screen.
 #pragma once
 
 #include <array>
@@ -27,6 +27,8 @@ class SvgDevice final : public RenderDevice {
   void select_colour(int colour) override;
   void line(Vector2 from, Vector2 to) override;
   void fill_quadrilateral(const std::array<Vector2, 4>& corners) override;
+  // Arcs and circles as SVG arcs of the stroke path: always drawn.
+  bool arc(const ViewArc& arc) override;
 
   // What follows goes into <g data-layer="NAME"> until end_group. `name` is
   // UTF-8 and is escaped here.
