@@ -41,7 +41,7 @@ std::optional<int> read_arguments(const Syntax& syntax, const Words& words, Argu
       arguments.names.push_back(word);
     }
   }
-  if (arguments.names.size() != syntax.names) {
+  if (syntax.more_names ? arguments.names.size() < syntax.names : arguments.names.size() != syntax.names) {
     return usage_error(syntax.command, std::string(syntax.names_text) + " expected");
   }
   if (syntax.names_text.starts_with("NAME") && !arguments.names.empty()) {

@@ -30,6 +30,7 @@ int run_reindex(const Words& words);
 int run_demo(const Words& words);
 int run_thumbnails(const Words& words);
 int run_hours(const Words& words);
+int run_intake(const Words& words);
 
 class DrawingDatabase;
 
@@ -51,12 +52,19 @@ struct Syntax {
     names_text = text;
     return *this;
   }
+  // `count` words or more (NAME DIR...).
+  Syntax& takes_at_least(std::size_t count, std::string_view text) {
+    takes(count, text);
+    more_names = true;
+    return *this;
+  }
 
   std::string_view command;
   const char* help;
   std::vector<std::string_view> flags;
   std::vector<std::string_view> options;
   std::size_t names = 1;
+  bool more_names = false;
   // For the usage error. When it starts with "NAME" the first word is a
   // drawing database: a .DDB, .NDX, .PDB or .TIM extension on it is dropped.
   std::string_view names_text = "NAME";

@@ -28,6 +28,7 @@ constexpr Command commands[] = {
     {"search", run_search, "search NAME --hard TEXT|--soft WORDS --field N [--all]   the program's searches"},
     {"thumbnails", run_thumbnails, "thumbnails NAME [--force]    every drawing's wallet image (.FV0), the Record window's thumbnail"},
     {"hours", run_hours, "hours NAME [--by project|drawing|month|week] [--csv] [--chart F] [--check]   the time log's hours"},
+    {"intake", run_intake, "intake NAME DIR... [--project CODE|--project-from-folder] [--map MAP.TXT] [--thumbnails] [--update] [--dry-run]   records for the DWG files of folders"},
     {"demo", run_demo, "demo DIR                     a small demo office with database TESSARY and DEMO.CFG"},
 };
 

@@ -26,8 +26,8 @@ void Progress::update(std::int64_t done) {
 
 void Progress::draw(std::int64_t done) {
   int percent = total_ > 0 ? static_cast<int>(done * 100 / total_) : 100;
-  std::fprintf(stderr, "\r%s: %lld of %lld (%d%%)", label_.c_str(), static_cast<long long>(done),
-               static_cast<long long>(total_), percent);
+  std::fprintf(stderr, "\r%s: %lld of %lld (%d%%)%s%s\x1b[K", label_.c_str(), static_cast<long long>(done),
+               static_cast<long long>(total_), percent, detail_.empty() ? "" : ", ", detail_.c_str());
   std::fflush(stderr);
   drew_ = true;
 }

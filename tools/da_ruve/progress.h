@@ -17,11 +17,15 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
 
   void update(std::int64_t done);
+  // Counts shown after the share done ("12 added, 3 skipped"), from the
+  // next update on.
+  void set_detail(std::string detail) { detail_ = std::move(detail); }
 
  private:
   void draw(std::int64_t done);
 
   std::string label_;
+  std::string detail_;
   std::int64_t total_ = 0;
   bool shown_ = false;
   bool drew_ = false;

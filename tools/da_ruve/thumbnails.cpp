@@ -49,21 +49,27 @@ bool read_projects(dbase::Table& table, std::map<std::string, shell::ProjectDire
   return true;
 }
 
-// The wallet file of one drawing; an error text when it cannot be read.
-std::optional<std::vector<std::uint8_t>> wallet_of(const std::filesystem::path& drawing_file,
-                                                   const platform::DosPaths& paths, drawing::FontLibrary& fonts,
-                                                   std::string& problem) {
-  const dwg::ReadResult read = dwg::read_drawing_file(drawing_file);
-  if (!read.ok()) {
-    problem = read.error_text;
-    return std::nullopt;
-  }
+// The wallet file of one drawing read from `drawing_file`.
+std::vector<std::uint8_t> wallet_of(const dwg::Drawing& drawing, const std::filesystem::path& drawing_file,
+                                    const platform::DosPaths& paths, drawing::FontLibrary& fonts) {
   const drawing::DisplaySettings settings;
   drawing::ExternalReferenceFiles references(drawing_file.parent_path(), &paths);
-  return view::drawn_wallet_file(*read.drawing, fonts, settings, &references);
+  return view::drawn_wallet_file(drawing, fonts, settings, &references);
 }
 
 }  // namespace
+
+bool write_wallet_of(const dwg::Drawing& drawing, const std::filesystem::path& drawing_file,
+                     const std::string& dos_wallet, const platform::DosPaths& paths, drawing::FontLibrary& fonts,
+                     std::string& problem) {
+  const std::vector<std::uint8_t> wallet = wallet_of(drawing, drawing_file, paths, fonts);
+  const platform::ResolvedPath target = paths.resolve_for_create(dos_wallet);
+  if (!target.ok() || view::write_file_bytes(target.host, wallet) != 0) {
+    problem = dos_wallet + ": cannot be written";
+    return false;
+  }
+  return true;
+}
 
 bool write_thumbnails(const std::filesystem::path& name, const platform::DosPaths& paths, bool force,
                       bool show_progress, ThumbnailReport& report, std::string& error) {
@@ -104,15 +110,14 @@ bool write_thumbnails(const std::filesystem::path& name, const platform::DosPath
       ++report.kept;
       continue;
     }
-    std::string problem;
-    const auto wallet = wallet_of(drawing_file.host, paths, fonts, problem);
-    if (!wallet) {
-      report.unreadable.push_back(dos_drawing + ": " + problem);
+    const dwg::ReadResult read = dwg::read_drawing_file(drawing_file.host);
+    if (!read.ok()) {
+      report.unreadable.push_back(dos_drawing + ": " + read.error_text);
       continue;
     }
-    const platform::ResolvedPath target = paths.resolve_for_create(dos_wallet);
-    if (!target.ok() || view::write_file_bytes(target.host, *wallet) != 0) {
-      report.not_written.push_back(dos_wallet + ": cannot be written");
+    std::string problem;
+    if (!write_wallet_of(*read.drawing, drawing_file.host, dos_wallet, paths, fonts, problem)) {
+      report.not_written.push_back(problem);
       continue;
     }
     ++report.written;

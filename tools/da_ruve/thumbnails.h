@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "view/display_module/drawing/font_library.h"
+#include "view/display_module/dwg/drawing_model.h"
 
 namespace tessary::da_ruve {
 
@@ -21,6 +23,12 @@ struct ThumbnailReport {
   std::vector<std::string> unreadable;   // "path: reason"
   std::vector<std::string> not_written;  // "path: reason"
 };
+
+// Writes the wallet image of one drawing, read from `drawing_file`, as the
+// DOS file `dos_wallet`; false with `problem` set when it cannot be written.
+bool write_wallet_of(const dwg::Drawing& drawing, const std::filesystem::path& drawing_file,
+                     const std::string& dos_wallet, const platform::DosPaths& paths, drawing::FontLibrary& fonts,
+                     std::string& problem);
 
 // `name` is the database (path and base name); paths in the records are
 // DOS paths through `paths`. `force` replaces existing thumbnails. False
