@@ -338,11 +338,11 @@ DosNameFault dos_name_fault(std::string_view name) {
 
 std::string_view describe(DosNameFault fault) {
   switch (fault) {
-    case DosNameFault::none: return "a DOS name";
-    case DosNameFault::empty: return "an empty name";
-    case DosNameFault::too_long: return "longer than DOS's 8.3 names";
-    case DosNameFault::bad_character: return "characters DOS does not allow";
-    case DosNameFault::device_name: return "the name of a DOS device";
+    case DosNameFault::none: return "is a DOS name";
+    case DosNameFault::empty: return "is empty";
+    case DosNameFault::too_long: return "is longer than DOS's 8.3 names";
+    case DosNameFault::bad_character: return "has characters DOS does not allow";
+    case DosNameFault::device_name: return "is the name of a DOS device";
   }
   return "?";
 }

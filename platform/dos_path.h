@@ -136,6 +136,7 @@ class DosPaths {
 // ASCII are refused: a host name is UTF-8, which DOS would show otherwise.
 enum class DosNameFault { none, empty, too_long, bad_character, device_name };
 DosNameFault dos_name_fault(std::string_view name);
+// "has characters DOS does not allow", to follow a name.
 std::string_view describe(DosNameFault fault);
 
 // Upper-cases 'a'..'z' only: DOS names are compared without regard to ASCII

@@ -122,7 +122,7 @@ std::optional<std::string> plan_names(const fs::path& file, const IntakeOptions&
         file.stem().string().find('.') == std::string::npos) {
       return "the name is longer than the drawing name's 8 characters";
     }
-    return "the file name is " + std::string(platform::describe(fault));
+    return "the file name " + std::string(platform::describe(fault));
   }
   planned.name = upper(file.stem().string());
   const std::optional<std::string> folder = paths.to_dos_path(file.parent_path());
@@ -138,7 +138,7 @@ std::optional<std::string> plan_names(const fs::path& file, const IntakeOptions&
     const std::string part = dos.substr(start, end - start);
     const platform::DosNameFault part_fault = platform::dos_name_fault(part);
     if (part_fault != platform::DosNameFault::none) {
-      return "the folder name '" + part + "' is " + std::string(platform::describe(part_fault));
+      return "the folder name '" + part + "' " + std::string(platform::describe(part_fault));
     }
     start = end + 1;
   }
