@@ -30,10 +30,9 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
                                                   fast_view_files_, fast_raster_descriptions_}),
       fast_view_capture_(*toolkit_, fast_view_files_, fast_raster_descriptions_),
       window_records_(fast_raster_viewer_),
-      drawing_windows_(*toolkit_, paths, shell_.settings(), shell_.window_slots(), store_),
-      fast_view_save_(fast_view_capture_),
       plot_command_(*toolkit_, paths, shell_.station(), shell_.settings(), plot_state_),
-      plot_handler_(plot_command_),
+      drawing_windows_(*toolkit_, paths, shell_.settings(), shell_.window_slots(), store_, fast_view_capture_,
+                       plot_command_),
       hand_off_store_(store_, check_in_),
       hand_off_(shell::HandOffParts{*toolkit_, paths, shell_.settings(), shell_.window_slots(),
                                     shell_.station(), shell_.start_mode(), shell_.alert(),
@@ -67,8 +66,6 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
   fast_raster_viewer_.set_resize_switch([this] { return record_window_.resize_on(); });
   window_records_.set_drawing_records(
       [this](shell::SourceTitle source) { return drawing_windows_.window_record(source); });
-  drawing_windows_.set_fast_view_port(&fast_view_save_);
-  drawing_windows_.set_plot_port(&plot_handler_);
   hand_off_store_.set_window_records(&window_records_);
   shell_.configuration().set_after_load([this] {
     record_window_.set_resize_on(true);

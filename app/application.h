@@ -19,7 +19,6 @@
 #include "platform/plot_file_resident.h"
 #include "plot/plot_command.h"
 #include "plot/plot_state.h"
-#include "app/drawing_window_handlers.h"
 #include "app/window_records.h"
 #include "record/record_window.h"
 #include "search/searches.h"
@@ -75,13 +74,11 @@ class Application {
   view::FastRasterViewer fast_raster_viewer_;
   view::FastViewCapture fast_view_capture_;
   WindowRecords window_records_;
-  // The drawing windows, with the handler of their " Save FVW ".
-  view::DrawingWindows drawing_windows_;
-  FastViewSaveHandler fast_view_save_;
-  // Plotting: the plot settings record of the run and the plot handler.
+  // Plotting: the plot settings record of the run and the plot command.
   plot::PlotState plot_state_;
   plot::PlotCommand plot_command_;
-  PlotHandler plot_handler_;
+  // The drawing windows, which capture and plot their pictures.
+  view::DrawingWindows drawing_windows_;
 
   // The AutoCAD hand-off.
   db::StoreHandOffPort hand_off_store_;

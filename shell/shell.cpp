@@ -55,7 +55,6 @@ void Shell::start() {
   plot_reset_.resident().set_plot_mask(settings_.plot_file_directory);
   icon_.load_and_draw(toolkit_, paths_, settings_.acad_icon);
   if (ports_.drawing_windows != nullptr) ports_.drawing_windows->initialise();
-  if (ports_.search_results != nullptr) ports_.search_results->initialise();
 
   toolkit_.tk_wait_ms(kWelcomeShownMs);
   toolkit_.tk_box_close(welcome);

@@ -32,7 +32,6 @@ struct ShellPorts {
   RecordWindowPort* record_window = nullptr;
   DrawingWindowsPort* drawing_windows = nullptr;
   RasterWindowsPort* raster_windows = nullptr;
-  SearchResultsPort* search_results = nullptr;
   HandOffPort* hand_off = nullptr;
   TablesPort* tables = nullptr;
   LastCheckoutPort* last_checkout = nullptr;

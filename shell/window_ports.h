@@ -39,14 +39,6 @@ class RasterWindowsPort {
   virtual void run_fax_window() = 0;
 };
 
-class SearchResultsPort {
- public:
-  virtual ~SearchResultsPort() = default;
-  // Start-up: prepares the search result list (may end the program through
-  // the abort when its memory cannot be had).
-  virtual void initialise() = 0;
-};
-
 class HandOffPort {
  public:
   virtual ~HandOffPort() = default;

@@ -23,15 +23,16 @@ std::string_view text(shell::MessageText which) { return shell::message_lookup(w
 }  // namespace
 
 DrawingWindows::DrawingWindows(tk::Toolkit& toolkit, const platform::DosPaths& paths, shell::Settings& settings,
-                               shell::WindowSlotTable& slots, db::RecordStore& store)
+                               shell::WindowSlotTable& slots, db::RecordStore& store,
+                               FastViewCapture& capture, plot::PlotCommand& plotter)
     : toolkit_(toolkit),
       paths_(paths),
       settings_(settings),
       table_(slots),
       store_(store),
       module_(toolkit, paths, settings.font_path),
-      no_plotting_(toolkit),
-      no_fast_view_(toolkit),
+      capture_(capture),
+      plotter_(plotter),
       lists_(std::make_unique<DrawingTableLists>(toolkit, module_)) {}
 
 DrawingWindows::~DrawingWindows() = default;
@@ -215,11 +216,6 @@ const db::DrawingRecord* DrawingWindows::window_record(shell::SourceTitle source
   return slot.has_record ? &slot.record : nullptr;
 }
 
-DrawingWindowContext DrawingWindows::context(int index) {
-  DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
-  return DrawingWindowContext{slot.window, index, *module_.find(slot.window)->view, slot.record};
-}
-
 // ---- Handlers ----------------------------------------------------------------
 
 int DrawingWindows::move(int window) {
@@ -290,15 +286,14 @@ int DrawingWindows::close(int window) {
 int DrawingWindows::save_fast_view(int window) {
   const int index = slot_of(window);
   if (index < 0 || module_.find(window) == nullptr) return kNoCommand;
-  FastViewSavePort& port = fast_view_port_ != nullptr ? *fast_view_port_ : no_fast_view_;
-  return port.save_fast_view(context(index));
+  return capture_.save_fvw(window, slots_[static_cast<std::size_t>(index)].record);
 }
 
 int DrawingWindows::plot(int window) {
   const int index = slot_of(window);
   if (index < 0 || module_.find(window) == nullptr) return kNoCommand;
-  PlotPort& port = plot_port_ != nullptr ? *plot_port_ : no_plotting_;
-  return port.plot(context(index));
+  const DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
+  return plotter_.plot(plot::PlotWindow{window, slot.record.drawing_name, module_.find(window)->view.get()});
 }
 
 int DrawingWindows::set_view_point(int window) {

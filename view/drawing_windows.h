@@ -13,14 +13,14 @@
 #include "db/hand_off_store_port.h"
 #include "db/record_store.h"
 #include "platform/dos_path.h"
+#include "plot/plot_command.h"
 #include "shell/settings.h"
 #include "shell/ui_toolkit/toolkit.h"
 #include "shell/window_ports.h"
 #include "shell/window_slots.h"
 #include "view/drawing_menus.h"
 #include "view/drawing_module.h"
-#include "view/drawing_window_ports.h"
-#include "view/unavailable_handlers.h"
+#include "view/fast_view_capture.h"
 
 namespace tessary::view {
 
@@ -43,9 +43,11 @@ class DrawingTableLists;
 
 class DrawingWindows final : public shell::DrawingWindowsPort, public db::WindowRecordSource {
  public:
-  // Every reference must outlive the object.
+  // Every reference must outlive the object. " Save FVW " captures through
+  // `capture`; " Plot..." and the pop-up "Plot" plot through `plotter`.
   DrawingWindows(tk::Toolkit& toolkit, const platform::DosPaths& paths, shell::Settings& settings,
-                 shell::WindowSlotTable& slots, db::RecordStore& store);
+                 shell::WindowSlotTable& slots, db::RecordStore& store, FastViewCapture& capture,
+                 plot::PlotCommand& plotter);
   ~DrawingWindows() override;
   DrawingWindows(const DrawingWindows&) = delete;
   DrawingWindows& operator=(const DrawingWindows&) = delete;
@@ -66,10 +68,6 @@ class DrawingWindows final : public shell::DrawingWindowsPort, public db::Window
   // db::WindowRecordSource: the records behind drawing windows 1 to 3.
   const db::DrawingRecord* window_record(shell::SourceTitle source) const override;
 
-  // Wired by the application; nullptr gives the "not available" message.
-  void set_plot_port(PlotPort* port) { plot_port_ = port; }
-  void set_fast_view_port(FastViewSavePort* port) { fast_view_port_ = port; }
-
   DrawingModule& module() { return module_; }
   const DrawingSlot& slot(int index) const { return slots_[static_cast<std::size_t>(index)]; }
   const MenuDescriptor& descriptor() const { return descriptor_; }
@@ -83,7 +81,6 @@ class DrawingWindows final : public shell::DrawingWindowsPort, public db::Window
   void show_nothing_loaded(int slot);
   // The slots whose windows a configuration load freed (now reset).
   std::vector<int> drop_stale_windows();
-  DrawingWindowContext context(int slot);
 
   // The handlers of the dispatch table.
   int move(int window);
@@ -103,10 +100,8 @@ class DrawingWindows final : public shell::DrawingWindowsPort, public db::Window
   DrawingModule module_;
   std::array<DrawingSlot, shell::kDrawingWindowCount> slots_;
   MenuDescriptor descriptor_;
-  NoPlotting no_plotting_;
-  NoFastViewSave no_fast_view_;
-  PlotPort* plot_port_ = nullptr;
-  FastViewSavePort* fast_view_port_ = nullptr;
+  FastViewCapture& capture_;
+  plot::PlotCommand& plotter_;
   std::unique_ptr<DrawingTableLists> lists_;
 };
 

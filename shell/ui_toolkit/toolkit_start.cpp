@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "shell/ui_toolkit/backend/headless_backend.h"
+#include "shell/ui_toolkit/backend/sdl_backend.h"
 
 namespace tessary::tk {
 
@@ -32,14 +33,11 @@ StartResult start_toolkit(std::span<const std::string> words, std::string_view s
     }
   } else {
     std::string error;
-    if (!window_backend_factory()) register_sdl_backend();
-    if (const WindowBackendFactory factory = window_backend_factory()) {
-      WindowSettings settings;
-      settings.width_px = options.width_px;
-      settings.height_px = options.height_px;
-      settings.zoom = options.zoom;
-      backend = factory(settings, error);
-    }
+    WindowSettings settings;
+    settings.width_px = options.width_px;
+    settings.height_px = options.height_px;
+    settings.zoom = options.zoom;
+    backend = SdlBackend::open(settings, error);
     if (!backend) {
       result.exit_code = kExitNoDisplay;
       result.message = kNoDeviceMessage;

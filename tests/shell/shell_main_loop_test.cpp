@@ -45,8 +45,8 @@ class FakeRecordWindow : public RecordWindowPort {
   Calls& calls_;
 };
 
-class FakeViews : public DrawingWindowsPort, public RasterWindowsPort, public SearchResultsPort,
-                  public HandOffPort, public TablesPort, public LastCheckoutPort {
+class FakeViews : public DrawingWindowsPort, public RasterWindowsPort, public HandOffPort,
+                  public TablesPort, public LastCheckoutPort {
  public:
   FakeViews(tk::Toolkit& toolkit, Calls& calls) : toolkit_(toolkit), calls_(calls) {}
   // The welcome box is still open while the views are initialised.
@@ -102,7 +102,6 @@ ShellRun run_shell(const std::string& script, StartMode mode = StartMode::dos,
   ports.record_window = &record;
   ports.drawing_windows = &views;
   ports.raster_windows = &views;
-  ports.search_results = &views;
   ports.hand_off = &views;
   ports.tables = &views;
   ports.last_checkout = &views;
@@ -136,7 +135,7 @@ TEST(ShellStartup, StartsAndQuits) {
   const ShellRun run = run_shell(kQuit);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.calls.log,
-            "initialise;initialise;record create;last checkout;close tables;");
+            "initialise;record create;last checkout;close tables;");
   // The mask from PLFP at start-up, then the reset to the last check-out.
   ASSERT_EQ(run.masks.size(), 2u);
   EXPECT_EQ(run.masks[0].first_block, "C:\\PLOTS\\????????.PLT");
@@ -225,7 +224,7 @@ TEST(ShellMainLoop, ClicksOutsideTheMenus) {
     const std::string between = run.calls.log.substr(
         0, run.calls.log.find("last checkout;"));
     const std::string expected =
-        std::string("initialise;initialise;record create;") + (c.expected_call ? c.expected_call : "");
+        std::string("initialise;record create;") + (c.expected_call ? c.expected_call : "");
     EXPECT_EQ(between, expected) << c.script;
   }
 }
@@ -252,7 +251,7 @@ TEST(ShellMainLoop, MenuItems) {
   for (const Case& c : cases) {
     const ShellRun run = run_shell(c.script + kQuit, c.mode);
     EXPECT_EQ(run.exit_code, 0) << c.script;
-    const std::string start = "initialise;initialise;record create;";
+    const std::string start = "initialise;record create;";
     const std::string log = run.calls.log;
     EXPECT_EQ(log.substr(start.size(), log.find("last checkout;") - start.size()),
               c.expected_calls)

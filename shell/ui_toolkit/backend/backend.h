@@ -57,20 +57,5 @@ struct WindowSettings {
   std::string title = "Tessary";
 };
 
-// Opens a real window, or returns nullptr with `error` set when no usable
-// display is found.
-using WindowBackendFactory = std::unique_ptr<Backend> (*)(const WindowSettings& settings,
-                                                          std::string& error);
-
-// The SDL2 backend registers its factory here (register_sdl_backend()), so
-// the toolkit opens a window without including SDL. Without a registered
-// factory only headless mode is available.
-void set_window_backend_factory(WindowBackendFactory factory);
-WindowBackendFactory window_backend_factory();
-
-// Defined by the SDL2 backend (backend/sdl_backend.cpp): calls
-// set_window_backend_factory with its own factory. start_toolkit calls it
-// when no other factory was set.
-void register_sdl_backend();
 
 }  // namespace tessary::tk

@@ -226,14 +226,4 @@ std::vector<std::uint32_t> SdlBackend::read_window_pixels() {
   return pixels;
 }
 
-namespace {
-
-std::unique_ptr<Backend> open_sdl_window(const WindowSettings& settings, std::string& error) {
-  return SdlBackend::open(settings, error);
-}
-
-}  // namespace
-
-void register_sdl_backend() { set_window_backend_factory(&open_sdl_window); }
-
 }  // namespace tessary::tk

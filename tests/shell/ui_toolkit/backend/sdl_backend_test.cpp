@@ -7,6 +7,7 @@
 
 #include "shell/ui_toolkit/graphics/mouse_cursor.h"
 #include "shell/ui_toolkit/graphics/rgb_frame.h"
+#include "shell/ui_toolkit/toolkit_start.h"
 
 namespace tessary::tk {
 namespace {
@@ -162,16 +163,10 @@ TEST(SdlWindowDriver, WithoutAnyDisplayTheWindowIsRefused) {
   }
 }
 
-TEST_F(SdlWindow, RegisteringMakesTheToolkitOpenThisWindow) {
-  register_sdl_backend();
-  ASSERT_NE(window_backend_factory(), nullptr);
-  WindowSettings settings;
-  settings.width_px = 20;
-  settings.height_px = 10;
-  std::string error;
-  auto backend = window_backend_factory()(settings, error);
-  ASSERT_TRUE(backend) << error;
-  EXPECT_NE(dynamic_cast<SdlBackend*>(backend.get()), nullptr);
+TEST_F(SdlWindow, TheToolkitStartedWithoutHeadlessOpensThisWindow) {
+  const StartResult started = start_toolkit(std::vector<std::string>{}, "");
+  ASSERT_TRUE(started.toolkit) << started.message;
+  EXPECT_NE(dynamic_cast<SdlBackend*>(&started.toolkit->backend()), nullptr);
 }
 
 }  // namespace
