@@ -1,7 +1,7 @@
 // A time log (".TIM") from hostile bytes: when the table library opens it, a
 // check-in's row is put into its fields by position and appended, as the
-// check-in does, and the table reads afterwards; nothing may crash or write
-// outside a field.
+// check-in does, and the table reads afterwards, its time texts read back as
+// the hours report reads them; nothing may crash or write outside a field.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/table_library.h"
+#include "db/time_log_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
@@ -41,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::int32_t record = 1; record <= count && record <= 64; ++record) {
     table.read_row(record);
     for (int field = 0; field < table.field_count(); ++field) table.get_field(field, text);
+    db::parse_log_time(table.field_view(db::time_log_field::start));
+    db::parse_log_time(table.field_view(db::time_log_field::end));
+    db::parse_log_diff(table.field_view(db::time_log_field::diff));
     library.reset_status();
   }
   table.close();
