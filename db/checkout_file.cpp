@@ -1,29 +1,26 @@
 #include "db/checkout_file.h"
 
-#include <fstream>
+#include <cstdio>
+
+#include "platform/user_files.h"
 
 namespace tessary::db {
 
 std::optional<CheckoutEntry> CheckoutFile::read() const {
   const platform::ResolvedPath resolved = paths_.resolve_existing(dos_name_);
   if (!resolved.ok()) return std::nullopt;
-  std::ifstream file(resolved.host, std::ios::binary);
+  const platform::UniqueFile file = platform::open_regular_file(resolved.host);
   if (!file) return std::nullopt;
   CheckoutBytes bytes{};
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (file.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
   return decode_checkout_entry(bytes);
 }
 
 bool CheckoutFile::write(const CheckoutEntry& entry) const {
   const platform::ResolvedPath resolved = paths_.resolve_for_create(dos_name_);
   if (!resolved.ok()) return false;
-  std::ofstream file(resolved.host, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
   const CheckoutBytes bytes = encode_checkout_entry(entry);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file);
+  return platform::replace_file(resolved.host, bytes);
 }
 
 }  // namespace tessary::db

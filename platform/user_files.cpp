@@ -43,6 +43,20 @@ UniqueFile open_regular_file(const fs::path& path, OpenFor purpose) {
   return UniqueFile(file);
 }
 
+UniqueFile open_regular_file_in_place(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "r+b");
+  if (file == nullptr) ::close(fd);
+  return UniqueFile(file);
+}
+
 std::optional<std::vector<std::uint8_t>> read_regular_file(const fs::path& path) {
   const UniqueFile file = open_regular_file(path);
   if (!file) return std::nullopt;

@@ -34,6 +34,11 @@ enum class OpenFor { reading, updating };
 // cannot be opened, or is not a regular file.
 UniqueFile open_regular_file(const std::filesystem::path& path, OpenFor purpose = OpenFor::reading);
 
+// Opens a regular file for reading and writing in place ("r+b"), creating
+// it (empty) when missing; a link under the name is not followed and
+// anything but a regular file is refused (nullptr).
+UniqueFile open_regular_file_in_place(const std::filesystem::path& path);
+
 // The whole content of a regular file; nothing when it cannot be read.
 std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem::path& path);
 

@@ -1,8 +1,10 @@
 #include "shell/configuration.h"
 
-#include <fstream>
+#include <cstdio>
+#include <span>
 
 #include "platform/dos_files.h"
+#include "platform/user_files.h"
 #include "shell/dos_text.h"
 #include "shell/message_texts.h"
 
@@ -21,12 +23,12 @@ std::optional<std::string> read_file_bytes(const platform::DosPaths& paths,
                                            std::string_view dos_name) {
   const platform::ResolvedPath resolved = paths.resolve_existing(dos_name);
   if (!resolved.ok()) return std::nullopt;
-  std::ifstream file(resolved.host, std::ios::binary);
+  // A pipe or a device under the name is refused, never waited on.
+  const platform::UniqueFile file = platform::open_regular_file(resolved.host);
   if (!file) return std::nullopt;
   std::string bytes(kMaxConfigurationBytes, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  if (std::ferror(file.get())) return std::nullopt;
   return bytes;
 }
 
@@ -54,12 +56,9 @@ bool write_configuration_file(const platform::DosPaths& paths, std::string_view 
                               const Settings& settings, const OpenWindowGeometry& open) {
   const platform::ResolvedPath resolved = paths.resolve_for_create(dos_name);
   if (!resolved.ok()) return false;
-  std::ofstream file(resolved.host, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
   const std::string bytes = write_as_dos_text(configuration_text(settings, open));
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
+  return platform::replace_file(
+      resolved.host, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 Configuration::Configuration(tk::Toolkit& toolkit, const platform::DosPaths& paths,

@@ -1,5 +1,9 @@
 #include "shell/icon_file.h"
 
+#include <cstdio>
+
+#include "platform/user_files.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -51,14 +55,13 @@ IconFileResult decode_first_icon(std::string_view bytes) {
 }
 
 IconFileResult read_first_icon(const std::filesystem::path& host_path) {
-  std::ifstream file(host_path, std::ios::binary);
+  const platform::UniqueFile file = platform::open_regular_file(host_path);
   if (!file) return failure(IconFileError::cannot_read);
   // Read no more than the largest first icon can need.
   constexpr std::size_t kLimit = kHeaderSize + kIconHeaderSize + kMaxIconSide * kMaxIconSide;
   std::string bytes(kLimit, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  if (file.bad()) return failure(IconFileError::cannot_read);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  if (std::ferror(file.get())) return failure(IconFileError::cannot_read);
   return decode_first_icon(bytes);
 }
 

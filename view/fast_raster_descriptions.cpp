@@ -1,22 +1,18 @@
 #include "view/fast_raster_descriptions.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "shell/drawing_path.h"
 #include "shell/message_texts.h"
+#include "view/fast_raster_database_file.h"
 
 namespace tessary::view {
 namespace {
 
 constexpr int kListRows = 7;
 constexpr int kListWidth = 41;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 std::string_view error_title() { return shell::message_lookup(shell::MessageText::error_title); }
 
@@ -41,21 +37,15 @@ void FastRasterDescriptions::read(const db::DrawingRecord& record) {
   const std::string file = drawing_file(record, ".FDB");
   const platform::ResolvedPath resolved = paths_.resolve_existing(file);
   if (!resolved.ok()) return;
-  std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(resolved.host.c_str(), "rb"));
-  if (!handle) {
+  std::optional<DatabaseFileRead> read = read_database_file(resolved.host);
+  if (!read) {
     toolkit_.tk_message(tk::kCentred, tk::kCentred, error_title(), "Could not open Fast Raster View database.");
     return;
   }
-  // The file is read no further than its 865 bytes.
-  std::vector<std::uint8_t> bytes(kDatabaseBytes);
-  errno = 0;
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), handle.get()));
-  const int error_number = std::ferror(handle.get()) ? errno : 0;
-  DatabaseRead content = decode_database(bytes);
-  descriptions_ = std::move(content.descriptions);
-  for (int entry : content.missing_entries) {
+  descriptions_ = std::move(read->content.descriptions);
+  for (int entry : read->content.missing_entries) {
     char text[64];
-    std::snprintf(text, sizeof text, "%d file read Error %d", entry, error_number);
+    std::snprintf(text, sizeof text, "%d file read Error %d", entry, read->error_number);
     toolkit_.tk_message(tk::kCentred, tk::kCentred, "Debug:", text);
   }
 }
@@ -73,16 +63,17 @@ int FastRasterDescriptions::select_view_entry(const db::DrawingRecord& record) {
   return selected;
 }
 
-int FastRasterDescriptions::save(const db::DrawingRecord& record) {
+int FastRasterDescriptions::save(const db::DrawingRecord& record, int entry) {
   const platform::ResolvedPath resolved = paths_.resolve_for_create(drawing_file(record, ".FDB"));
-  std::unique_ptr<std::FILE, FileCloser> handle(resolved.ok() ? std::fopen(resolved.host.c_str(), "wb") : nullptr);
-  if (!handle) {
+  // The one entry described, over the file as it stands now: another
+  // station's description saved since this one read the list is kept.
+  std::optional<Descriptions> saved =
+      resolved.ok() ? save_description(resolved.host, entry, descriptions_[entry]) : std::nullopt;
+  if (!saved) {
     toolkit_.tk_message(tk::kCentred, tk::kCentred, error_title(), "Cannot save Fast Raster View Database");
     return -1;
   }
-  const auto bytes = encode_database(descriptions_);
-  // Write errors are not reported.
-  std::fwrite(bytes.data(), 1, bytes.size(), handle.get());
+  descriptions_ = std::move(*saved);
   return 0;
 }
 

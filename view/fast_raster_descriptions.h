@@ -29,9 +29,11 @@ class FastRasterDescriptions {
   // Reads the database of `record`'s drawing (defaults where it holds
   // nothing) and lets the user choose: the entry 0..20, or -1 when cancelled.
   int select_view_entry(const db::DrawingRecord& record);
-  // Writes the descriptions to the database of `record`'s drawing: 0, or
-  // -1 after "Cannot save Fast Raster View Database".
-  int save(const db::DrawingRecord& record);
+  // Saves description `entry` into the database of `record`'s drawing as the
+  // file stands now (the other entries are taken from it, and become the
+  // descriptions held here): 0, or -1 after "Cannot save Fast Raster View
+  // Database".
+  int save(const db::DrawingRecord& record, int entry);
 
   // The descriptions as last read (or edited).
   const std::string& description(int entry) const { return descriptions_[entry]; }

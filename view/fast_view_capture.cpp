@@ -34,7 +34,7 @@ void FastViewCapture::capture_view(int window, int entry, const db::DrawingRecor
                                    std::string_view dos_file) {
   std::string& description = descriptions_.description(entry);
   toolkit_.tk_prompt(tk::kCentred, tk::kCentred, "Enter description", description, kDescriptionPromptLength);
-  descriptions_.save(record);
+  descriptions_.save(record, entry);
   toolkit_.tk_window_bring_forward(window);
   toolkit_.tk_cursor_hide();
   // The drawing area in the window's own coordinates: its top-left is (0, 0).

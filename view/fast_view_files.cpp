@@ -5,15 +5,13 @@
 #include <memory>
 #include <new>
 
+#include "platform/user_files.h"
 #include "shell/message_texts.h"
 
 namespace tessary::view {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = platform::UniqueFile;
 
 // Buffered bytes of an open file.
 class FileBytes final : public ByteSource {
@@ -37,8 +35,8 @@ class FileBytes final : public ByteSource {
 
 File open_for_reading(const platform::DosPaths& paths, std::string_view dos_path) {
   const platform::ResolvedPath resolved = paths.resolve_existing(dos_path);
-  if (!resolved.ok() || !std::filesystem::is_regular_file(resolved.host)) return nullptr;
-  return File(std::fopen(resolved.host.c_str(), "rb"));
+  if (!resolved.ok()) return nullptr;
+  return platform::open_regular_file(resolved.host);
 }
 
 std::string_view error_title() { return shell::message_lookup(shell::MessageText::error_title); }
@@ -51,10 +49,22 @@ std::string fast_view_extension(int entry) {
 }
 
 int write_file_bytes(const std::filesystem::path& host_path, std::span<const std::uint8_t> bytes) {
-  File file(std::fopen(host_path.c_str(), "wb"));
-  if (!file) return 1;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return 1;
-  return std::fclose(file.release()) == 0 ? 0 : 1;
+  return platform::replace_file(host_path, bytes) ? 0 : 1;
+}
+
+bool is_whole_fast_view_file(const std::filesystem::path& host_path, const gfx::DeviceFacts& screen) {
+  const File file = platform::open_regular_file(host_path);
+  if (!file) return false;
+  std::array<std::uint8_t, kFastViewHeadersBytes> start{};
+  const std::size_t read = std::fread(start.data(), 1, start.size(), file.get());
+  const FastViewCheck check = check_fast_view(std::span(start).first(read), screen);
+  if (check.status != 0) return false;
+  // Every row decoded, onto a surface of the screen's size (the rows
+  // beyond it are decoded and clipped).
+  const ImageHeader header = decode_image_header(std::span(start).subspan(kFastViewHeaderBytes).first<kImageHeaderBytes>());
+  gfx::ScreenSurface surface(screen.horizontal_resolution_px, screen.vertical_resolution_px);
+  FileBytes data(file.get());
+  return draw_fast_view(header, data, surface, {0, 0}) == DrawStatus::drawn;
 }
 
 FastViewCheck FastViewFiles::check(std::string_view dos_path) const {

@@ -17,10 +17,15 @@ namespace tessary::view {
 // 9, "A".."K" for 10 to 20.
 std::string fast_view_extension(int entry);
 
-// Writes `bytes` to `host_path` (created or truncated): 0, or 1 when the
-// file cannot be created or a write fails (the file is left as far as
-// written).
+// Replaces (or creates) `host_path` with `bytes`, written to a new file
+// beside it and renamed over it when complete, so that a station reading it
+// meanwhile sees the old file or the new one, never part of either: 0, or 1
+// when the new file cannot be created or written (the old one stays).
 int write_file_bytes(const std::filesystem::path& host_path, std::span<const std::uint8_t> bytes);
+
+// True when `host_path` is a regular file whose headers pass the check for
+// `screen` and whose rows all decode (a torn or damaged file does not).
+bool is_whole_fast_view_file(const std::filesystem::path& host_path, const gfx::DeviceFacts& screen);
 
 class FastViewFiles {
  public:

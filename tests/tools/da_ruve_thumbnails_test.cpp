@@ -96,17 +96,29 @@ TEST_F(ThumbnailsTest, EveryDrawingGetsItsWalletImageAndTheRestIsReported) {
   EXPECT_FALSE(fs::exists(directory_ / "PLANS/PUMPS/PS-300.FV0"));
 }
 
+// Whole wallets are kept unless forced; a file that is no capture, or a
+// capture torn half-way (a killed run's), is made again.
 TEST_F(ThumbnailsTest, ExistingThumbnailsAreKeptUnlessForced) {
-  write("PLANS/PUMPS/PS-100.FV0", "a capture made at the station");
-  const Outcome kept = run("thumbnails office");
-  ASSERT_EQ(kept.status, 0) << kept.errors;
-  EXPECT_EQ(kept.output, "thumbnails: 1 written, 1 kept, 1 drawings missing, 1 unreadable\n");
-  EXPECT_EQ(read(directory_ / "PLANS/PUMPS/PS-100.FV0"), "a capture made at the station");
+  const std::string wallet = "PLANS/PUMPS/PS-100.FV0";
+  write(wallet, "not a capture");
+  const Outcome first = run("thumbnails office");
+  ASSERT_EQ(first.status, 0) << first.errors;
+  EXPECT_EQ(first.output, "thumbnails: 2 written, 0 kept, 1 drawings missing, 1 unreadable\n");
+  const std::string whole = read(directory_ / wallet);
+  EXPECT_EQ(whole.substr(0, 15), "FastView V1.0  ");
 
+  write(wallet, whole.substr(0, whole.size() / 2));
+  const Outcome torn = run("thumbnails office");
+  ASSERT_EQ(torn.status, 0) << torn.errors;
+  EXPECT_EQ(torn.output, "thumbnails: 1 written, 1 kept, 1 drawings missing, 1 unreadable\n");
+  EXPECT_EQ(read(directory_ / wallet), whole);
+
+  const Outcome kept = run("thumbnails office");
+  EXPECT_EQ(kept.output, "thumbnails: 0 written, 2 kept, 1 drawings missing, 1 unreadable\n");
   const Outcome forced = run("thumbnails office --force");
   ASSERT_EQ(forced.status, 0) << forced.errors;
   EXPECT_EQ(forced.output, "thumbnails: 2 written, 0 kept, 1 drawings missing, 1 unreadable\n");
-  EXPECT_EQ(read(directory_ / "PLANS/PUMPS/PS-100.FV0").substr(0, 15), "FastView V1.0  ");
+  EXPECT_EQ(read(directory_ / wallet), whole);
 }
 
 TEST_F(ThumbnailsTest, BadArgumentsAndAMissingDatabase) {

@@ -106,7 +106,10 @@ bool write_thumbnails(const std::filesystem::path& name, const platform::DosPath
       report.missing.push_back(dos_drawing);
       continue;
     }
-    if (!force && paths.resolve_existing(dos_wallet).ok()) {
+    // A wallet is kept only when it is whole: a torn or damaged one (a
+    // killed run's) is made again.
+    const platform::ResolvedPath existing_wallet = paths.resolve_existing(dos_wallet);
+    if (!force && existing_wallet.ok() && view::is_whole_fast_view_file(existing_wallet.host, gfx::DeviceFacts{})) {
       ++report.kept;
       continue;
     }
