@@ -1,0 +1,20 @@
+// The cairo objects of a PdfDocument, for the files that draw on its pages.
+#pragma once
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cstdio>
+
+#include "view/display_module/drawing/pdf_document.h"
+
+namespace tessary::drawing {
+
+struct PdfDocument::Context {
+  std::FILE* file = nullptr;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cairo = nullptr;
+  bool write_failed = false;
+};
+
+}  // namespace tessary::drawing

@@ -1,0 +1,174 @@
+#include "view/display_module/drawing/pdf_device.h"
+
+#include <cmath>
+#include <vector>
+
+#include "shell/ui_toolkit/graphics/palette.h"
+#include "view/display_module/drawing/clipping.h"
+#include "view/display_module/drawing/colour_map.h"
+#include "view/display_module/drawing/drawing_view.h"
+#include "view/display_module/drawing/pdf_context.h"
+
+namespace tessary::drawing {
+namespace {
+
+constexpr double kPointsPerPlotterUnit = kPointsPerInch / kPlotterUnitsPerInch;
+constexpr double kPointsPerMillimetre = kPointsPerInch / 25.4;
+constexpr int kWhiteScreenColour = 15;
+// Segments gathered into one path before it is stroked: long enough that a
+// drawing's lines go out in few strokes, short enough to keep cairo's path
+// small.
+constexpr std::size_t kSegmentsPerStroke = 4096;
+
+bool finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool contains(const Bounds2& box, Vector2 p) {
+  return p.x >= box.xmin && p.x <= box.xmax && p.y >= box.ymin && p.y <= box.ymax;
+}
+
+// Far beyond the page nothing shows: the device cuts there, so that no
+// coordinate outgrows what cairo and PDF readers take.
+Bounds2 reach_of(const PageSize& page) {
+  Bounds2 reach;
+  reach.add({-page.width_pt, -page.height_pt});
+  reach.add({2 * page.width_pt, 2 * page.height_pt});
+  return reach;
+}
+
+double usable_length(double length) { return std::isfinite(length) ? std::abs(length) : 0.0; }
+
+}  // namespace
+
+PageSize pdf_page_size(const PlotSettings& settings) {
+  const PlotGeometry geometry = plot_geometry(settings, ViewExtent{});
+  const PaperArea sheet = geometry.sheet();
+  // cairo takes pages of at least a point and at most its own limit.
+  constexpr double kLargest = 14400.0 * 100.0;
+  auto side = [&](double plotter) {
+    return std::min(kLargest, std::max(1.0, usable_length(plotter) * kPointsPerPlotterUnit));
+  };
+  return {side(sheet.width), side(sheet.height)};
+}
+
+PdfDevice::PdfDevice(PdfDocument& document, const PlotSettings& settings, const PdfPens& pens)
+    : document_(document),
+      settings_(settings),
+      pens_(pens),
+      geometry_(plot_geometry(settings, ViewExtent{})),
+      page_size_(pdf_page_size(settings)) {
+  page_ = document_.begin_page(page_size_.width_pt, page_size_.height_pt);
+  cairo_t* cairo = document_.context().cairo;
+  cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+  cairo_new_path(cairo);
+}
+
+PdfDevice::~PdfDevice() { stroke(); }
+
+void PdfDevice::set_view_extent(const ViewExtent& extent) { geometry_ = plot_geometry(settings_, extent); }
+
+Vector2 PdfDevice::on_page(Vector2 plotter) const {
+  return {plotter.x * kPointsPerPlotterUnit, page_size_.height_pt - plotter.y * kPointsPerPlotterUnit};
+}
+
+void PdfDevice::select_colour(int colour) {
+  if (colour == colour_ && pen_set_) return;
+  stroke();
+  colour_ = colour;
+  pen_set_ = false;
+}
+
+void PdfDevice::use_pen() {
+  if (pen_set_) return;
+  cairo_t* cairo = document_.context().cairo;
+  int pen = settings_.pens[static_cast<std::size_t>(pen_table_row(colour_))].pen;
+  if (pen < 1 || pen > kPenCount) pen = 1;  // as the HP-GL device: pens outside 1..8 plot with pen 1
+  cairo_set_line_width(cairo, pens_.widths_mm[static_cast<std::size_t>(pen - 1)] * kPointsPerMillimetre);
+  if (pens_.mono) {
+    cairo_set_source_rgb(cairo, 0, 0, 0);
+  } else {
+    const gfx::Rgb rgb = gfx::kPalette[static_cast<std::size_t>(screen_colour_for(colour_, kWhiteScreenColour))];
+    cairo_set_source_rgb(cairo, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
+  }
+  pen_set_ = true;
+}
+
+void PdfDevice::stroke() {
+  if (gathered_ == 0) return;
+  cairo_stroke(document_.context().cairo);
+  gathered_ = 0;
+  last_valid_ = false;
+}
+
+void PdfDevice::line(Vector2 from, Vector2 to) {
+  Vector2 a = on_page(geometry_.place(from));
+  Vector2 b = on_page(geometry_.place(to));
+  if (!finite(a) || !finite(b)) return;
+  if (!clip_segment(a, b, reach_of(page_size_))) return;
+  use_pen();
+  cairo_t* cairo = document_.context().cairo;
+  if (!(last_valid_ && last_ == a)) cairo_move_to(cairo, a.x, a.y);
+  cairo_line_to(cairo, b.x, b.y);
+  last_ = b;
+  last_valid_ = true;
+  if (++gathered_ >= kSegmentsPerStroke) stroke();
+}
+
+void PdfDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {
+  std::array<Vector2, 4> placed;
+  for (std::size_t i = 0; i < 4; ++i) {
+    placed[i] = on_page(geometry_.place(corners[i]));
+    if (!finite(placed[i])) return;
+  }
+  const Bounds2 reach = reach_of(page_size_);
+  std::vector<Vector2> outline(placed.begin(), placed.end());
+  bool inside = true;
+  for (const Vector2& p : placed) inside = inside && contains(reach, p);
+  if (!inside) outline = clip_convex_polygon(placed, reach);
+  if (outline.empty()) return;
+  stroke();
+  use_pen();
+  cairo_t* cairo = document_.context().cairo;
+  cairo_move_to(cairo, outline[0].x, outline[0].y);
+  for (std::size_t i = 1; i < outline.size(); ++i) cairo_line_to(cairo, outline[i].x, outline[i].y);
+  cairo_close_path(cairo);
+  cairo_fill_preserve(cairo);
+  cairo_stroke(cairo);
+}
+
+bool PdfDevice::arc(const ViewArc& arc) {
+  const Vector2 centre = on_page(geometry_.place(arc.centre));
+  const Vector2 start = on_page(geometry_.place(
+      arc.centre + Vector2{arc.radius * std::cos(arc.start), arc.radius * std::sin(arc.start)}));
+  const double radius = std::hypot(start.x - centre.x, start.y - centre.y);
+  if (!finite(centre) || !std::isfinite(radius) || !std::isfinite(arc.sweep)) return true;  // nothing to show
+  Bounds2 page;
+  page.add({0, 0});
+  page.add({page_size_.width_pt, page_size_.height_pt});
+  Bounds2 box;
+  box.add({centre.x - radius, centre.y - radius});
+  box.add({centre.x + radius, centre.y + radius});
+  if (!box.intersects(page)) return true;
+  // A curve reaching far beyond the page is cut as segments instead.
+  const Bounds2 reach = reach_of(page_size_);
+  if (!contains(reach, {box.xmin, box.ymin}) || !contains(reach, {box.xmax, box.ymax})) return false;
+  use_pen();
+  cairo_t* cairo = document_.context().cairo;
+  // The page runs y down: counter-clockwise on the paper is the negative
+  // direction of cairo's angles. The place of the start point gives the
+  // angle, whatever way the scale turns the drawing.
+  const double from = std::atan2(start.y - centre.y, start.x - centre.x);
+  cairo_new_sub_path(cairo);
+  cairo_arc_negative(cairo, centre.x, centre.y, radius, from, from - arc.sweep);
+  last_valid_ = false;
+  if (++gathered_ >= kSegmentsPerStroke) stroke();
+  return true;
+}
+
+RenderResult plot_view_to_pdf(DrawingView& view, const PlotSettings& settings, const PdfPens& pens,
+                              PdfDocument& document) {
+  PdfDevice device(document, settings, pens);
+  return view.draw(device);
+}
+
+}  // namespace tessary::drawing
