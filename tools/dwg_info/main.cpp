@@ -6,6 +6,7 @@
 #include "tools/dwg_info/attribute_output.h"
 #include "tools/dwg_info/dxf_output.h"
 #include "tools/dwg_info/options.h"
+#include "tools/dwg_info/pdf_output.h"
 #include "tools/dwg_info/plot_output.h"
 #include "tools/dwg_info/png_output.h"
 #include "tools/dwg_info/report.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   const std::string* output = !options.dxf_path.empty() ? &options.dxf_path
                               : options.png              ? &options.png_options.output_path
                               : options.plot             ? &options.plot_options.output_path
+                              : options.pdf              ? &options.pdf_options.output_path
                               : options.attributes       ? &options.attribute_options.output_path
                                                          : nullptr;
   std::error_code ignored;
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
   if (options.attributes) return dwg_info::run_attributes(*result.drawing, options.attribute_options);
   if (options.png) return dwg_info::run_png(*result.drawing, options.png_options);
   if (options.plot) return dwg_info::run_plot(*result.drawing, options.png_options, options.plot_options);
+  if (options.pdf)
+    return dwg_info::run_pdf(*result.drawing, options.png_options, options.plot_options.page_setup_path,
+                             options.pdf_options);
   dwg_info::ReportInput input{options.file, &*result.drawing, &result.warnings, options.entities};
   if (options.json) {
     dwg_info::write_json_report(std::cout, input);

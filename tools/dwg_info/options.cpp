@@ -43,6 +43,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   Options options;
   bool png_only_option = false;
+  bool pdf_only_option = false;
   bool fonts_given = false;
   bool size_given = false;
   bool attribute_only_option = false;
@@ -78,6 +79,22 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       if (!next(value)) return parsed;
       options.plot = true;
       options.plot_options.output_path = value;
+    } else if (argument == "--pdf") {
+      if (!next(value)) return parsed;
+      options.pdf = true;
+      options.pdf_options.output_path = value;
+    } else if (argument == "--pen-widths") {
+      if (!next(value)) return parsed;
+      const std::optional<drawing::PdfPens> pens = parse_pen_widths(value, options.pdf_options.pens);
+      if (!pens) {
+        parsed.error = "bad --pen-widths: " + value + " (up to eight widths in millimetres, none below 0)";
+        return parsed;
+      }
+      options.pdf_options.pens = *pens;
+      pdf_only_option = true;
+    } else if (argument == "--mono") {
+      options.pdf_options.pens.mono = true;
+      pdf_only_option = true;
     } else if (argument == "--psc") {
       if (!next(value)) return parsed;
       options.plot_options.page_setup_path = value;
@@ -157,24 +174,29 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     parsed.error = "no drawing given";
     return parsed;
   }
-  if (options.png && options.plot) {
-    parsed.error = "--png and --plot cannot be given together";
+  if (int{options.png} + int{options.plot} + int{options.pdf} > 1) {
+    parsed.error = "only one of --png, --plot and --pdf can be given";
     return parsed;
   }
-  if (!options.plot_options.page_setup_path.empty() && !options.plot) {
-    parsed.error = "--psc needs --plot";
+  if (!options.plot_options.page_setup_path.empty() && !options.plot && !options.pdf) {
+    parsed.error = "--psc needs --plot or --pdf";
     return parsed;
   }
-  if ((png_only_option || (fonts_given && options.dxf_path.empty())) && !options.png && !options.plot) {
-    parsed.error = "--size, --view, --vpoint, --[no-]fill, --[no-]linetypes and --fonts need --png or --plot";
+  if (pdf_only_option && !options.pdf) {
+    parsed.error = "--pen-widths and --mono need --pdf";
+    return parsed;
+  }
+  if ((png_only_option || (fonts_given && options.dxf_path.empty())) && !options.png && !options.plot &&
+      !options.pdf) {
+    parsed.error = "--size, --view, --vpoint, --[no-]fill, --[no-]linetypes and --fonts need --png, --plot or --pdf";
     return parsed;
   }
   if (size_given && !options.png) {
     parsed.error = "--size needs --png";
     return parsed;
   }
-  if (!options.dxf_path.empty() && (options.png || options.plot || options.json || options.entities)) {
-    parsed.error = "--dxf cannot be combined with --png, --plot, --json or --entities";
+  if (!options.dxf_path.empty() && (options.png || options.plot || options.pdf || options.json || options.entities)) {
+    parsed.error = "--dxf cannot be combined with --png, --plot, --pdf, --json or --entities";
     return parsed;
   }
   if (attribute_only_option && !options.attributes) {
@@ -182,8 +204,8 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     return parsed;
   }
   if (options.attributes) {
-    if (options.png || options.plot || !options.dxf_path.empty() || options.json || options.entities) {
-      parsed.error = "--attributes cannot be combined with --png, --plot, --dxf, --json or --entities";
+    if (options.png || options.plot || options.pdf || !options.dxf_path.empty() || options.json || options.entities) {
+      parsed.error = "--attributes cannot be combined with --png, --plot, --pdf, --dxf, --json or --entities";
       return parsed;
     }
     const AttributeOptions& attributes = options.attribute_options;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/dwg_info/attribute_output.h"
+#include "tools/dwg_info/pdf_output.h"
 #include "tools/dwg_info/plot_output.h"
 #include "tools/dwg_info/png_output.h"
 
@@ -20,7 +21,9 @@ struct Options {
   PngOptions png_options;  // also the view of --plot
   std::string dxf_path;  // --dxf OUT.dxf, "-" for standard output
   bool plot = false;
-  PlotOptions plot_options;
+  PlotOptions plot_options;  // also the page setup of --pdf
+  bool pdf = false;
+  PdfOptions pdf_options;
   bool attributes = false;
   AttributeOptions attribute_options;
 };

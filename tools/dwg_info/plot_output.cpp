@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -33,17 +31,6 @@ PenFilePaths pen_files_for(const fs::path& plot_file) {
     files[static_cast<std::size_t>(pen - 1)] = directory / (stem + std::to_string(pen - 1) + ".pl$");
   }
   return files;
-}
-
-// A window of the paper's proportions, so that a fit plot fills the paper.
-std::pair<int, int> window_for(const PaperArea& paper) {
-  constexpr double kLongSidePx = 4096.0;
-  const double width = std::isfinite(paper.width) ? std::abs(paper.width) : 0.0;
-  const double height = std::isfinite(paper.height) ? std::abs(paper.height) : 0.0;
-  const double longest = std::max(width, height);
-  if (longest <= 0.0) return {1, 1};
-  return {std::max(1, static_cast<int>(std::lround(width / longest * kLongSidePx))),
-          std::max(1, static_cast<int>(std::lround(height / longest * kLongSidePx)))};
 }
 
 }  // namespace
@@ -85,8 +72,8 @@ int run_plot(const dwg::Drawing& drawing, const PngOptions& options, const PlotO
   FontLibrary fonts(FontLibrary::kDefaultHersheyDirectory, dos_font_finder(paths));
   const fs::path directory = fs::path(options.drawing_path).parent_path();
   ExternalReferenceFiles references(directory.empty() ? fs::path(".") : directory, &paths);
-  const auto [width_px, height_px] = window_for(paper_area(plot_settings));
-  DrawingView view(drawing, fonts, settings, &references, width_px, height_px);
+  const WindowPixels window = plot_window_pixels(paper_area(plot_settings));
+  DrawingView view(drawing, fonts, settings, &references, window.width, window.height);
   if (!choose_view(view, options)) return 2;
 
   const PlotOutcome outcome = plot_view(view, plot_settings, pen_files_for(plot.output_path), plot.output_path);

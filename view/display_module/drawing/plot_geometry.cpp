@@ -67,4 +67,14 @@ PlotGeometry plot_geometry(const PlotSettings& settings, const ViewExtent& exten
   return geometry;
 }
 
+WindowPixels plot_window_pixels(const PaperArea& paper) {
+  constexpr double kLongSidePx = 4096.0;
+  const double width = std::isfinite(paper.width) ? std::abs(paper.width) : 0.0;
+  const double height = std::isfinite(paper.height) ? std::abs(paper.height) : 0.0;
+  const double longest = std::max(width, height);
+  if (longest <= 0.0) return {1, 1};
+  return {std::max(1, static_cast<int>(std::lround(width / longest * kLongSidePx))),
+          std::max(1, static_cast<int>(std::lround(height / longest * kLongSidePx)))};
+}
+
 }  // namespace tessary::drawing

@@ -105,4 +105,13 @@ struct PlotGeometry {
 
 PlotGeometry plot_geometry(const PlotSettings& settings, const ViewExtent& extent);
 
+// The drawing area, in pixels, of a window of the paper's proportions (its
+// long side 4096 pixels) whose view a plot made without a drawing window
+// draws, so that a fit plot of it fills the paper.
+struct WindowPixels {
+  int width = 1;
+  int height = 1;
+};
+WindowPixels plot_window_pixels(const PaperArea& paper);
+
 }  // namespace tessary::drawing

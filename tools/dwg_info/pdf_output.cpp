@@ -1,0 +1,78 @@
+#include "tools/dwg_info/pdf_output.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dos_path.h"
+#include "plot/page_setup_reading.h"
+#include "view/display_module/drawing/display_settings.h"
+#include "view/display_module/drawing/drawing_view.h"
+#include "view/display_module/drawing/font_library.h"
+#include "view/display_module/drawing/pdf_document.h"
+#include "view/display_module/drawing/plot_geometry.h"
+#include "view/display_module/drawing/renderer.h"
+
+namespace tessary::dwg_info {
+
+namespace fs = std::filesystem;
+using namespace tessary::drawing;
+
+std::optional<PdfPens> parse_pen_widths(const std::string& text, PdfPens pens) {
+  std::size_t start = 0;
+  for (int pen = 0;; ++pen) {
+    const std::size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (pen >= kPenCount || part.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double width = std::strtod(part.c_str(), &end);
+    if (end != part.c_str() + part.size() || !std::isfinite(width) || width < 0.0) return std::nullopt;
+    pens.widths_mm[static_cast<std::size_t>(pen)] = width;
+    if (comma == std::string::npos) return pens;
+    start = comma + 1;
+  }
+}
+
+int run_pdf(const dwg::Drawing& drawing, const PngOptions& options, const std::string& page_setup_path,
+            const PdfOptions& pdf) {
+  std::string problem;
+  const std::optional<PlotSettings> plot_settings = plot::page_setup_for_output(page_setup_path, problem);
+  if (!plot_settings) {
+    std::fprintf(stderr, "dwg-info: %s\n", problem.c_str());
+    return 2;
+  }
+  if (!problem.empty()) std::fprintf(stderr, "dwg-info: warning: %s\n", problem.c_str());
+
+  const DisplaySettings settings = display_settings_for(options);
+  const platform::DosPaths paths = platform::DosPaths::from_environment();
+  FontLibrary fonts(FontLibrary::kDefaultHersheyDirectory, dos_font_finder(paths));
+  const fs::path directory = fs::path(options.drawing_path).parent_path();
+  ExternalReferenceFiles references(directory.empty() ? fs::path(".") : directory, &paths);
+  const WindowPixels window = plot_window_pixels(paper_area(*plot_settings));
+  DrawingView view(drawing, fonts, settings, &references, window.width, window.height);
+  if (!choose_view(view, options)) return 2;
+
+  PdfMetadata metadata;
+  metadata.title = fs::path(options.drawing_path).stem().string();
+  metadata.subject = "Plot of " + options.drawing_path;
+  std::string error;
+  std::unique_ptr<PdfDocument> document = PdfDocument::create(pdf.output_path, metadata, error);
+  if (!document) {
+    std::fprintf(stderr, "dwg-info: %s\n", error.c_str());
+    return 2;
+  }
+  const RenderResult result = plot_view_to_pdf(view, *plot_settings, pdf.pens, *document);
+  if (!document->finish(error)) {
+    std::fprintf(stderr, "dwg-info: %s\n", error.c_str());
+    return 2;
+  }
+  if (result.budget_exhausted) {
+    std::fprintf(stderr, "dwg-info: the drawing has more to draw than one plot allows; %s holds only part of it\n",
+                 pdf.output_path.c_str());
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace tessary::dwg_info
