@@ -260,7 +260,7 @@ TEST_F(DwgInfoAttributes, BadCommandLinesAreRefused) {
       {"--attributes --format xml", "bad --format: xml (cdf, sdf, csv or json)"},
       {"--attributes --template T.TXT --format json", "--format csv and json list every attribute: they take no --template"},
       {"--format csv", "--template, --format and --output need --attributes"},
-      {"--attributes --png X.PNG", "--attributes cannot be combined with --png, --plot, --dxf, --json or --entities"},
+      {"--attributes --png X.PNG", "--attributes cannot be combined with --png, --plot, --pdf, --dxf, --json or --entities"},
   };
   for (const auto& [arguments, error] : cases) {
     SCOPED_TRACE(arguments);

@@ -175,7 +175,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     return parsed;
   }
   if (int{options.png} + int{options.plot} + int{options.pdf} > 1) {
-    parsed.error = "only one of --png, --plot and --pdf can be given";
+    parsed.error = "--png, --plot and --pdf cannot be given together";
     return parsed;
   }
   if (!options.plot_options.page_setup_path.empty() && !options.plot && !options.pdf) {

@@ -7,6 +7,7 @@
 
 #include "platform/dos_path.h"
 #include "plot/page_setup_reading.h"
+#include "tools/dwg_info/plot_output.h"
 #include "view/display_module/drawing/display_settings.h"
 #include "view/display_module/drawing/drawing_view.h"
 #include "view/display_module/drawing/font_library.h"
@@ -36,6 +37,7 @@ std::optional<PdfPens> parse_pen_widths(const std::string& text, PdfPens pens) {
 
 int run_pdf(const dwg::Drawing& drawing, const PngOptions& options, const std::string& page_setup_path,
             const PdfOptions& pdf) {
+  if (!plot_output_allowed(pdf.output_path, options, page_setup_path, "%PDF-")) return 2;
   std::string problem;
   const std::optional<PlotSettings> plot_settings = plot::page_setup_for_output(page_setup_path, problem);
   if (!plot_settings) {
@@ -44,7 +46,7 @@ int run_pdf(const dwg::Drawing& drawing, const PngOptions& options, const std::s
   }
   if (!problem.empty()) std::fprintf(stderr, "dwg-info: warning: %s\n", problem.c_str());
 
-  const DisplaySettings settings = display_settings_for(options);
+  const DisplaySettings settings = display_settings_for(options, drawing);
   const platform::DosPaths paths = platform::DosPaths::from_environment();
   FontLibrary fonts(FontLibrary::kDefaultHersheyDirectory, dos_font_finder(paths));
   const fs::path directory = fs::path(options.drawing_path).parent_path();

@@ -35,22 +35,28 @@ PenFilePaths pen_files_for(const fs::path& plot_file) {
 
 }  // namespace
 
-int run_plot(const dwg::Drawing& drawing, const PngOptions& options, const PlotOptions& plot) {
+bool plot_output_allowed(const std::string& output_path, const PngOptions& options,
+                         const std::string& page_setup_path, std::string_view plot_start) {
   // The plot never replaces a file it reads, nor one of the files no plot
   // replaces; with no one to ask, a file holding something else is refused.
   const plot::ProtectedFile read_files[] = {{options.drawing_path, "the drawing plotted"},
-                                            {plot.page_setup_path, "the page setup file read"}};
-  const plot::PlotFileCheck check = plot::check_plot_file(plot.output_path, read_files);
+                                            {page_setup_path, "the page setup file read"}};
+  const plot::PlotFileCheck check = plot::check_plot_file(output_path, read_files, plot_start);
   if (check.verdict == plot::PlotFileVerdict::refused) {
-    std::fprintf(stderr, "dwg-info: %s is %s; it is not replaced by a plot\n", plot.output_path.c_str(),
+    std::fprintf(stderr, "dwg-info: %s is %s; it is not replaced by a plot\n", output_path.c_str(),
                  check.reason.c_str());
-    return 2;
+    return false;
   }
   if (check.verdict == plot::PlotFileVerdict::ask_first) {
     std::fprintf(stderr, "dwg-info: %s exists and holds no plot; remove it first or name another file\n",
-                 plot.output_path.c_str());
-    return 2;
+                 output_path.c_str());
+    return false;
   }
+  return true;
+}
+
+int run_plot(const dwg::Drawing& drawing, const PngOptions& options, const PlotOptions& plot) {
+  if (!plot_output_allowed(plot.output_path, options, plot.page_setup_path, plot::kHpglPlotStart)) return 2;
   PlotSettings plot_settings;
   if (!plot.page_setup_path.empty()) {
     std::vector<std::string> defaulted;

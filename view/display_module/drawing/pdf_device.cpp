@@ -1,5 +1,6 @@
 #include "view/display_module/drawing/pdf_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace {
 constexpr double kPointsPerPlotterUnit = kPointsPerInch / kPlotterUnitsPerInch;
 constexpr double kPointsPerMillimetre = kPointsPerInch / 25.4;
 constexpr int kWhiteScreenColour = 15;
+// cairo draws nothing of a stroke of no width; a pen of width 0 draws the
+// thinnest line instead, as PDF's own width 0 would.
+constexpr double kThinnestPenMillimetres = 0.05;
 // Segments gathered into one path before it is stroked: long enough that a
 // drawing's lines go out in few strokes, short enough to keep cairo's path
 // small.
@@ -68,7 +72,8 @@ PdfDevice::~PdfDevice() { stroke(); }
 void PdfDevice::set_view_extent(const ViewExtent& extent) { geometry_ = plot_geometry(settings_, extent); }
 
 Vector2 PdfDevice::on_page(Vector2 plotter) const {
-  return {plotter.x * kPointsPerPlotterUnit, page_size_.height_pt - plotter.y * kPointsPerPlotterUnit};
+  const Vector2 sheet = geometry_.on_sheet(plotter);
+  return {sheet.x * kPointsPerPlotterUnit, page_size_.height_pt - sheet.y * kPointsPerPlotterUnit};
 }
 
 void PdfDevice::select_colour(int colour) {
@@ -83,7 +88,8 @@ void PdfDevice::use_pen() {
   cairo_t* cairo = document_.context().cairo;
   int pen = settings_.pens[static_cast<std::size_t>(pen_table_row(colour_))].pen;
   if (pen < 1 || pen > kPenCount) pen = 1;  // as the HP-GL device: pens outside 1..8 plot with pen 1
-  cairo_set_line_width(cairo, pens_.widths_mm[static_cast<std::size_t>(pen - 1)] * kPointsPerMillimetre);
+  const double width_mm = std::max(kThinnestPenMillimetres, pens_.widths_mm[static_cast<std::size_t>(pen - 1)]);
+  cairo_set_line_width(cairo, width_mm * kPointsPerMillimetre);
   if (pens_.mono) {
     cairo_set_source_rgb(cairo, 0, 0, 0);
   } else {

@@ -20,6 +20,8 @@ namespace tessary::drawing {
 inline constexpr double kDefaultPenWidthMillimetres = 0.25;
 inline constexpr double kPointsPerInch = 72.0;
 
+// Pen widths in millimetres, pens 1 to 8 (0: the thinnest line, 0.05 mm),
+// and whether every pen prints black.
 struct PdfPens {
   std::array<double, kPenCount> widths_mm{kDefaultPenWidthMillimetres, kDefaultPenWidthMillimetres,
                                           kDefaultPenWidthMillimetres, kDefaultPenWidthMillimetres,

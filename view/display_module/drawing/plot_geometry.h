@@ -6,8 +6,10 @@
 // A view-plane point lands at plotter coordinates ((x - xmin) * scale -
 // origin x, (y - ymin) * scale - origin y), 1016 plotter units to the inch:
 // the view's lower-left corner at the origin of the paper, less the origin
-// shift. A portrait plot turns the plotter's axes a quarter turn (HP-GL's
-// "RO90"): on the sheet, stood upright, x runs along its short side.
+// shift. The paper area is the same in either orientation: a portrait plot
+// (HP-GL's "RO90") stands the sheet upright with the drawing turned a
+// quarter anticlockwise on it, its x axis running up the long side, as a
+// plotter turning its axes draws it.
 #pragma once
 
 #include <array>
@@ -98,9 +100,13 @@ struct PlotGeometry {
   // Drawing units per plotter unit (0 for a scale of no use).
   double drawing_units_per_step() const;
   // The sheet as it is read, in plotter units: the plotting area, stood on
-  // its short side for a portrait plot. Plotter coordinates run from its
-  // lower-left corner, x to the right and y up.
+  // its short side for a portrait plot.
   PaperArea sheet() const { return portrait ? PaperArea{paper.height, paper.width} : paper; }
+  // Where plotter coordinates lie on the sheet, in plotter units from its
+  // lower-left corner, x to the right and y up.
+  Vector2 on_sheet(Vector2 plotter) const {
+    return portrait ? Vector2{paper.height - plotter.y, plotter.x} : plotter;
+  }
 };
 
 PlotGeometry plot_geometry(const PlotSettings& settings, const ViewExtent& extent);
