@@ -13,7 +13,8 @@
 #
 # Settings (environment): PM_STATION_ID (required, as for Tessary),
 # TESSARY_DRIVES (the drive map, as for Tessary), TESSARY_PROGRAM (default:
-# tessary), TESSARY_DOS_PATH (default: dos-path), TESSARY_HANDOFF_FILE (host
+# tessary), TESSARY_DOS_PATH (default: dos-path on PATH, else the dos-path
+# beside Tessary's program), TESSARY_HANDOFF_FILE (host
 # path of the hand-off file when ASCR names another; default: padded station
 # name + ".SCR" in the current directory), TESSARY_CAD_PROGRAM (MAIN mode
 # only).
@@ -33,8 +34,12 @@
 
 set -u
 
+# Texts that hold values (a file name, a reason) are printed with printf, so
+# that a backslash in them stays a backslash.
+say() { printf '%s\n' "$*" >&2; }
+
 usage() {
-  echo "usage: $0 MAIN|ACAD [CAD-SCRIPT]" >&2
+  say "usage: $0 MAIN|ACAD [CAD-SCRIPT]"
   exit 2
 }
 
@@ -47,7 +52,7 @@ cad_script=${2:-}
 
 station=${PM_STATION_ID:-}
 if [ -z "$station" ]; then
-  echo "PM_STATION_ID not set" >&2
+  say "PM_STATION_ID not set"
   exit 2
 fi
 
@@ -75,7 +80,7 @@ fi
 tr -d '\r' < "$handoff" > "$lines" || exit 1
 count=$(wc -l < "$lines" | tr -d ' ')
 if [ "$count" -ne 26 ]; then
-  echo "hand-off file $handoff has $count lines, not 26" >&2
+  say "hand-off file $handoff has $count lines, not 26"
   exit 1
 fi
 
@@ -92,21 +97,33 @@ comment=$(line 20)
 check_name() {
   case "$1" in
     *'"'* | '')
-      echo "refused: unusable drawing file name" >&2
+      say "refused: unusable drawing file name"
       exit 1
       ;;
   esac
   if printf '%s' "$1" | LC_ALL=C grep -q '[[:cntrl:]]'; then
-    echo "refused: control character in the drawing file name" >&2
+    say "refused: control character in the drawing file name"
     exit 1
   fi
 }
 check_name "$full_name"
 
+# dos-path: as set, else on PATH, else beside Tessary's program (where the
+# build and the install put it).
+dos_path=${TESSARY_DOS_PATH:-}
+if [ -z "$dos_path" ]; then
+  if command -v dos-path > /dev/null 2>&1; then
+    dos_path=dos-path
+  else
+    tessary=$(command -v "${TESSARY_PROGRAM:-tessary}" 2> /dev/null || printf '%s' "${TESSARY_PROGRAM:-tessary}")
+    dos_path=$(dirname -- "$tessary")/dos-path
+  fi
+fi
+
 # Line 18 through the drive map, as Tessary resolves it.
 if [ "$state" = OLD ]; then lookup=--existing; else lookup=--create; fi
-if ! host_name=$("${TESSARY_DOS_PATH:-dos-path}" "$lookup" "$full_name" 2> "$work/why"); then
-  echo "refused: the drawing file does not resolve through the drive map: $(cat "$work/why")" >&2
+if ! host_name=$("$dos_path" "$lookup" "$full_name" 2> "$work/why"); then
+  say "refused: the drawing file does not resolve through the drive map: $(cat "$work/why")"
   exit 1
 fi
 check_name "$host_name"
@@ -147,7 +164,7 @@ cad_commands() {
       printf '_.XREF _Attach "%s"\n' "$host_name"
       ;;
     *)
-      echo "unknown method line: $method" >&2
+      say "unknown method line: $method"
       return 1
       ;;
   esac

@@ -45,7 +45,11 @@ std::filesystem::path dos_path_program() { return std::filesystem::path(TESSARY_
 // `hand_off` as ST01.SCR (nothing when empty). Drive C is the folder c/ of
 // the scratch directory, which holds c/PLANS/A100.DWG; the wrapper runs in
 // c/work, as a station would.
-WrapperRun run_wrapper(const testing::ScratchDirectory& scratch, const std::string& hand_off) {
+// With `dos_path_beside`, TESSARY_DOS_PATH is unset, PATH holds no dos-path
+// and the stand-in for tessary lies in a folder beside a dos-path, as an
+// installation has them.
+WrapperRun run_wrapper(const testing::ScratchDirectory& scratch, const std::string& hand_off,
+                       bool dos_path_beside = false) {
   namespace fs = std::filesystem;
   const fs::path drive = scratch.path() / "c";
   fs::create_directories(drive / "PLANS");
@@ -56,9 +60,16 @@ WrapperRun run_wrapper(const testing::ScratchDirectory& scratch, const std::stri
   std::ofstream(work / "stub.sh") << (hand_off.empty() ? "#!/bin/sh\nexit 0\n"
                                                        : "#!/bin/sh\ncp prepared.scr ST01.SCR\nexit 0\n");
   fs::permissions(work / "stub.sh", fs::perms::owner_all);
-  const std::string command = "cd '" + work.string() + "' && PM_STATION_ID=st01 TESSARY_PROGRAM=./stub.sh " +
-                              "TESSARY_DRIVES='C=" + drive.string() + "' TESSARY_DOS_PATH='" +
-                              dos_path_program().string() + "' sh '" + wrapper().string() +
+  std::string programs = "TESSARY_PROGRAM=./stub.sh TESSARY_DOS_PATH='" + dos_path_program().string() + "'";
+  if (dos_path_beside) {
+    const fs::path bin = scratch.path() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(work / "stub.sh", bin / "tessary");
+    fs::create_symlink(dos_path_program(), bin / "dos-path");
+    programs = "PATH=/usr/bin:/bin TESSARY_PROGRAM='" + (bin / "tessary").string() + "'";
+  }
+  const std::string command = "cd '" + work.string() + "' && PM_STATION_ID=st01 " + programs +
+                              " TESSARY_DRIVES='C=" + drive.string() + "' sh '" + wrapper().string() +
                               "' ACAD commands.txt > out.txt 2> err.txt";
   const int status = std::system(command.c_str());
   WrapperRun run;
@@ -123,6 +134,7 @@ TEST_F(HandOffWrapperTest, ANameThatLeavesTheDriveMapIsRefusedWithAMessage) {
       {"dot-dots above the drive's root", "NEW", "..\\..\\..\\etc\\passwd", "climbs above the drive's root"},
       {"dot-dots from a record's path", "OLD", "C:\\PLANS\\..\\..\\etc\\A.DWG", "climbs above the drive's root"},
       {"a drive without a mapping", "OLD", "Q:\\A100.DWG", "drive does not exist"},
+      {"a backslash and an e, printed as they are", "OLD", "Q:\\e\\A100.DWG", "Q:\\e\\A100.DWG: drive does not exist"},
       {"a host path, which lies on drive C", "OLD", "/etc/passwd", "file not found"},
       {"a directory that does not exist", "NEW", "C:\\NONE\\A.DWG", "directory not found"},
   };
@@ -171,6 +183,12 @@ TEST_F(HandOffWrapperTest, HostileOrDamagedFilesRunNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.commands.find("SHELL"), std::string::npos);
   }
+}
+
+TEST_F(HandOffWrapperTest, FindsDosPathBesideTessarysProgram) {
+  const WrapperRun run = run_wrapper(scratch, hand_off_text("OLD", "C:\\PLANS\\A100.DWG", "BLOCK"), true);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.commands, "_.INSERT \"" + drive() + "/PLANS/A100.DWG\"\n");
 }
 
 TEST_F(HandOffWrapperTest, QuitLeavesNothingToDo) {
