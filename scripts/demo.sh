@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, creates the demo office when it does not
-# exist yet, and starts Tessary on it in a real window.
+# exist yet, and starts Tessary on it in a real window. The first word may
+# be the start mode (DOS, MAIN or ACAD, as AutoCAD starts Tessary; DOS when
+# none is given); the rest goes to Tessary as it is: bash scripts/demo.sh ACAD
 set -euo pipefail
+mode=DOS
+case "${1:-}" in
+  DOS|MAIN|ACAD|dos|main|acad) mode="$(printf '%s' "$1" | tr '[:lower:]' '[:upper:]')"; shift ;;
+esac
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$top"
 bash scripts/setup.sh
@@ -14,4 +20,4 @@ mkdir -p "$office"
 cd "$office"
 export PM_STATION_ID="${PM_STATION_ID:-DEMO}"
 export TESSARY_DRIVES="${TESSARY_DRIVES:-C=$office}"
-exec "$top/build/bin/tessary" DOS "$@"
+exec "$top/build/bin/tessary" "$mode" "$@"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,6 +332,46 @@ TEST_F(DaRuveTest, DemoBuildsAnOfficeThatChecks) {
     if (entry.path().extension() == ".DWG") ++drawing_files;
   }
   EXPECT_EQ(drawing_files, 36u);
+}
+
+TEST_F(DaRuveTest, DemoDrawingsCarryTheirRecordsInTheirTitleBlocks) {
+  ASSERT_EQ(run("demo office").status, 0);
+  dbase::TableLibrary library;
+  auto table = library.open_table(directory_ / "office" / "TESSARY.DDB");
+  ASSERT_EQ(table.status, dbase::Status::ok);
+  const auto rows = table.table->record_count();
+  std::set<std::string> bridge_blocks;
+  for (std::int32_t row = 1; row <= rows.count; ++row) {
+    ASSERT_EQ(table.table->read_row(row), dbase::Status::ok);
+    auto field = [&](int index) {
+      std::string text(table.table->field_view(index));
+      return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    const std::string name = field(db::drawing_field::drawing_name);
+    const std::string project = field(db::drawing_field::project);
+    SCOPED_TRACE(name);
+    std::string description = field(db::drawing_field::description);
+    if (description.size() > 50) {
+      description = description.substr(0, description.substr(0, 50).find_last_not_of(' ') + 1) + " " + description.substr(50);
+    }
+    const std::string directory = project == "BRIDGE7" ? "BRIDGE7" : project;
+    const dwg::ReadResult read = dwg::read_drawing_file(directory_ / "office" / "PLANS" / directory / (name + ".DWG"));
+    ASSERT_TRUE(read.ok()) << read.error_text;
+    std::map<std::string, std::string> attributes;
+    for (const dwg::Attribute& attribute : read.drawing->entities.attributes) attributes[attribute.tag] = attribute.text.value;
+    EXPECT_EQ(attributes["DWGNO"], name);
+    EXPECT_EQ(attributes["TITLE"], description);
+    EXPECT_EQ(attributes["DRAWN"], field(db::drawing_field::general_1 + 1));
+    EXPECT_EQ(attributes["DATE"], field(db::drawing_field::general_1 + 4));
+    EXPECT_EQ(attributes["REV"], field(db::drawing_field::general_1 + 5));
+    EXPECT_EQ(attributes["PROJECT"], project);
+    EXPECT_FALSE(attributes["SCALE"].empty());
+    if (project == "BRIDGE7") {
+      for (const dwg::Block& block : read.drawing->blocks) bridge_blocks.insert(block.name);
+    }
+  }
+  // The bridge's records open bridges, not office floors.
+  EXPECT_EQ(bridge_blocks.count("DESK"), 0u);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(DemoDrawings, EachIsWrittenAndReadBackUnchanged) {
     bool numbered = false;
     for (std::size_t i = 0; i < drawing.entities.attributes.size(); ++i) {
       const Attribute& attribute = drawing.entities.attributes[i];
-      if (attribute.tag == "NUMBER") numbered = attribute.text.value == "C-204";
+      if (attribute.tag == "DWGNO") numbered = attribute.text.value == "C-204";
       if (attribute.tag == "TITLE") EXPECT_EQ(attribute.text.value, info.title);
     }
     EXPECT_TRUE(numbered);

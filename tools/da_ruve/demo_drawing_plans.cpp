@@ -1,200 +1,51 @@
 #include "tools/da_ruve/demo_drawing_plans.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "tools/da_ruve/demo_drawing_parts.h"
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_writer.h"
 
 namespace tessary::dwg {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using namespace demo;
 
-struct Layers {
-  std::int16_t walls = 0, doors = 0, windows = 0, dims = 0, text = 0, hidden = 0, center = 0, border = 0,
-               furniture = 0, notes = 0, defpoints = 0;
-};
-
-struct Office {
-  Drawing drawing = new_drawing();
-  Layers layers;
-  std::int16_t title_block = 0;
-  std::int16_t romans = 0;
-};
-
-Office new_office(double linetype_scale) {
-  Office office;
-  Drawing& d = office.drawing;
-  const std::int16_t dashed = add_linetype(d, "DASHED", "__ __ __ __ __ __ __ __", {0.5, -0.25});
-  const std::int16_t center = add_linetype(d, "CENTER", "____ _ ____ _ ____ _ ____", {1.25, -0.25, 0.25, -0.25});
-  add_linetype(d, "HIDDEN", "- - - - - - - - - - - -", {0.25, -0.125});
-  Layers& l = office.layers;
-  l.walls = add_layer(d, "WALLS", 7);
-  l.doors = add_layer(d, "DOORS", 3);
-  l.windows = add_layer(d, "WINDOWS", 4);
-  l.dims = add_layer(d, "DIMS", 2);
-  l.text = add_layer(d, "TEXT", 7);
-  l.hidden = add_layer(d, "HIDDEN", 6, dashed);
-  l.center = add_layer(d, "CENTER", 1, center);
-  l.border = add_layer(d, "BORDER", 5);
-  l.furniture = add_layer(d, "FURNITURE", -8);          // switched off
-  l.notes = add_layer(d, "NOTES", 2, 0, layer_flag_frozen);  // frozen
-  l.defpoints = add_layer(d, "DEFPOINTS", -7);
-  office.romans = add_style(d, "ROMANS", "romans", 0.9);
-  d.header.linetype_scale = linetype_scale;
-  d.header.text_style = office.romans;
-
-  // The title block: 180 x 40 units, base at its lower right corner.
-  office.title_block = add_block(d, "TITLE", {180, 0, 0}, block_flag_has_attributes);
-  EntityListBuilder t(d.blocks[static_cast<std::size_t>(office.title_block)].entities);
-  t.style.layer = 0;
-  t.polyline({{0, 0}, {180, 0}, {180, 40}, {0, 40}}, polyline_flag_closed, 0.7);
-  t.line({0, 20, 0}, {180, 20, 0});
-  t.line({110, 0, 0}, {110, 20, 0});
-  t.line({145, 0, 0}, {145, 20, 0});
-  t.text({3, 34}, 2.5, "TESSARY ENGINEERING");
-  t.text({3, 15}, 2.0, "DRAWING No.");
-  t.text({113, 15}, 2.0, "SCALE");
-  t.text({148, 15}, 2.0, "DATE");
-  t.text({3, 2}, 1.8, "DRAWN");
-  auto definition = [&](const char* tag, const char* prompt, Point2 at, double height) {
-    AttributeDefinition a;
-    a.text.insertion = at;
-    a.text.height = height;
-    a.text.style = static_cast<std::uint8_t>(office.romans);
-    a.prompt = prompt;
-    a.tag = tag;
-    t.attribute_definition(a);
-  };
-  definition("TITLE", "Drawing title", {3, 24}, 5.0);
-  definition("NUMBER", "Drawing number", {3, 7}, 5.0);
-  definition("SCALE", "Scale", {113, 7}, 3.5);
-  definition("DATE", "Date", {148, 7}, 3.5);
-  definition("DRAWN", "Drawn by", {20, 2}, 1.8);
-  return office;
-}
-
-// Places the title block with its attributes; `corner` is the sheet's
-// lower right corner, `scale` drawing units per sheet millimetre.
-void place_title_block(Office& office, EntityListBuilder& b, Point2 corner, double scale,
-                       const std::string& title, std::string_view number, const std::string& scale_text) {
+// Symbols of a floor plan's services over its rooms: ceiling lights,
+// radiators under the windows or socket outlets along the walls.
+void services(Office& office, EntityListBuilder& b, DemoOverlay kind) {
+  if (kind != DemoOverlay::lighting && kind != DemoOverlay::heating && kind != DemoOverlay::power) return;
   const EntityStyle saved = b.style;
-  b.style.layer = office.layers.border;
-  Insert insert;
-  insert.block = office.title_block;
-  insert.insertion = corner;
-  insert.scale = {scale, scale, scale};
-  const Block& block = office.drawing.blocks[static_cast<std::size_t>(office.title_block)];
-  std::vector<Attribute> attributes;
-  const std::vector<std::string> values = {title, std::string(number), scale_text, "22.12.1993", "DWG"};
-  std::size_t value = 0;
-  for (const AttributeDefinition& definition : block.entities.attribute_definitions) {
-    Attribute attribute;
-    attribute.tag = definition.tag;
-    attribute.text = definition.text;
-    attribute.text.insertion = {corner.x + (definition.text.insertion.x - block.base.x) * scale,
-                                corner.y + (definition.text.insertion.y - block.base.y) * scale};
-    attribute.text.height = definition.text.height * scale;
-    attribute.text.value = value < values.size() ? values[value] : "";
-    ++value;
-    attributes.push_back(attribute);
+  b.style.layer = office.layers.doors;
+  b.style.colour = kind == DemoOverlay::lighting ? 2 : kind == DemoOverlay::heating ? 1 : 6;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 6; ++column) {
+      const double x = 1500 + column * 3000.0;
+      const double y = 1500 + row * (row == 2 ? 3100.0 : 2000.0);
+      switch (kind) {
+        case DemoOverlay::lighting:
+          b.circle({x, y}, 250);
+          b.line({x - 180, y - 180, 0}, {x + 180, y + 180, 0});
+          b.line({x - 180, y + 180, 0}, {x + 180, y - 180, 0});
+          break;
+        case DemoOverlay::heating:
+          if (row == 0 || row == 2) b.polyline(rectangle(x - 600, row == 0 ? 450 : 9250, x + 600, row == 0 ? 600 : 9400),
+                                               polyline_flag_closed);
+          break;
+        case DemoOverlay::power:
+          b.polyline(rectangle(x - 120, y - 80, x + 120, y + 80), polyline_flag_closed);
+          b.line({x, y + 80, 0}, {x, y + 300, 0});
+          break;
+        default: break;
+      }
+    }
   }
-  b.style.layer = office.layers.text;
-  b.insert(insert, attributes);
+  b.style.layer = office.layers.hidden;
+  b.polyline({{300, 5000}, {17700, 5000}}, 0, 0);  // the circuit along the corridor
   b.style = saved;
 }
 
-void sheet_border(Office& office, EntityListBuilder& b, Point2 lower_left, double width, double height) {
-  const EntityStyle saved = b.style;
-  b.style.layer = office.layers.border;
-  b.polyline({lower_left, {lower_left.x + width, lower_left.y}, {lower_left.x + width, lower_left.y + height},
-              {lower_left.x, lower_left.y + height}},
-             polyline_flag_closed);
-  b.style = saved;
-}
-
-std::string length_text(double length) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.0f", length);
-  return buffer;
-}
-
-// An aligned dimension from `a` to `b`, its line `offset` to the left of
-// a -> b, drawn as AutoCAD does: an anonymous block with the picture.
-void dimension(Office& office, EntityListBuilder& b, Point2 a, Point2 c, double offset, double text_height) {
-  Drawing& d = office.drawing;
-  const double dx = c.x - a.x, dy = c.y - a.y;
-  const double length = std::hypot(dx, dy);
-  if (length == 0.0) return;
-  const Point2 u{dx / length, dy / length};
-  const Point2 n{-u.y, u.x};
-  const Point2 a1{a.x + n.x * offset, a.y + n.y * offset};
-  const Point2 c1{c.x + n.x * offset, c.y + n.y * offset};
-  const double extension = text_height * 0.6;
-  const double arrow = text_height;
-
-  const std::int16_t picture = add_block(d, "*D", {}, block_flag_anonymous);
-  EntityListBuilder p(d.blocks[static_cast<std::size_t>(picture)].entities);
-  p.style.colour = colour_by_block;
-  p.style.linetype = linetype_by_block;
-  const double sign = offset < 0 ? -1.0 : 1.0;
-  p.line({a.x + n.x * sign * extension * 0.5, a.y + n.y * sign * extension * 0.5, 0},
-         {a1.x + n.x * sign * extension, a1.y + n.y * sign * extension, 0});
-  p.line({c.x + n.x * sign * extension * 0.5, c.y + n.y * sign * extension * 0.5, 0},
-         {c1.x + n.x * sign * extension, c1.y + n.y * sign * extension, 0});
-  p.line({a1.x, a1.y, 0}, {c1.x, c1.y, 0});
-  auto arrow_at = [&](Point2 tip, double direction) {
-    const Point2 back{tip.x + u.x * arrow * direction, tip.y + u.y * arrow * direction};
-    const Point2 side1{back.x + n.x * arrow / 6, back.y + n.y * arrow / 6};
-    const Point2 side2{back.x - n.x * arrow / 6, back.y - n.y * arrow / 6};
-    p.solid({tip, side1, side2, side2});
-  };
-  arrow_at(a1, 1.0);
-  arrow_at(c1, -1.0);
-  const Point2 middle{(a1.x + c1.x) / 2 + n.x * text_height * 0.5, (a1.y + c1.y) / 2 + n.y * text_height * 0.5};
-  TextData label;
-  label.insertion = middle;
-  label.alignment_point = middle;
-  label.horizontal = HorizontalAlignment::center;
-  label.height = text_height;
-  label.value = length_text(length);
-  label.rotation = std::atan2(u.y, u.x);
-  p.text(label);
-  p.style.layer = office.layers.defpoints;
-  p.point({a.x, a.y, 0});
-  p.point({c.x, c.y, 0});
-  p.point({c1.x, c1.y, 0});
-
-  Dimension entity;
-  entity.block = picture;
-  entity.definition_point = {c1.x, c1.y, 0};
-  entity.text_middle = middle;
-  entity.type = 1;  // aligned
-  entity.point13 = {a.x, a.y, 0};
-  entity.point14 = {c.x, c.y, 0};
-  const EntityStyle saved = b.style;
-  b.style.layer = office.layers.dims;
-  b.dimension(entity);
-  b.style = saved;
-}
-
-void centred_text(EntityListBuilder& b, Point2 at, double height, const std::string& value, std::uint8_t style) {
-  TextData text;
-  text.insertion = at;
-  text.alignment_point = at;
-  text.horizontal = HorizontalAlignment::center;
-  text.height = height;
-  text.value = value;
-  text.style = style;
-  b.text(text);
-}
-
-std::vector<Point2> rectangle(double x0, double y0, double x1, double y1) {
-  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
-
-Drawing floor_plan(std::string_view number) {
+Drawing floor_plan(const DemoSheet& sheet) {
   Office office = new_office(200.0);
   Drawing& d = office.drawing;
   const Layers& l = office.layers;
@@ -268,11 +119,12 @@ Drawing floor_plan(std::string_view number) {
 
   b.style.layer = l.text;
   const auto style = static_cast<std::uint8_t>(office.romans);
-  centred_text(b, {3000, 3000}, 350, "OFFICE 1", style);
-  centred_text(b, {9075, 3000}, 350, "OFFICE 2", style);
-  centred_text(b, {15075, 3000}, 350, "MEETING", style);
-  centred_text(b, {9000, 8000}, 350, "OPEN PLAN", style);
-  centred_text(b, {8950, -900}, 250, "MAIN ENTRANCE", style);
+  centred_text(b, {3000, 3000}, 350, label(sheet, 0, "OFFICE 1"), style);
+  centred_text(b, {9075, 3000}, 350, label(sheet, 1, "OFFICE 2"), style);
+  centred_text(b, {15075, 3000}, 350, label(sheet, 2, "MEETING"), style);
+  centred_text(b, {9000, 8000}, 350, label(sheet, 3, "OPEN PLAN"), style);
+  centred_text(b, {8950, -900}, 250, label(sheet, 4, "MAIN ENTRANCE"), style);
+  services(office, b, sheet.overlay);
   b.style.layer = l.notes;
   b.text({0, 11500}, 250, "ALL DIMENSIONS IN MILLIMETRES");
 
@@ -281,7 +133,7 @@ Drawing floor_plan(std::string_view number) {
   dimension(office, b, {0, 0}, {6000, 0}, -1800, 250);
 
   sheet_border(office, b, {-4000, -7000}, 42000 * 0.62, 29700 * 0.7);
-  place_title_block(office, b, {-4000 + 42000 * 0.62 - 300, -6700}, 40.0, "GROUND FLOOR PLAN", number, "1:100");
+  place_title_block(office, b, {-4000 + 42000 * 0.62 - 300, -6700}, 40.0, sheet, "GROUND FLOOR PLAN", "1:100");
   // The site plan as an external reference, with the layer it brings.
   const std::int16_t site = add_block(d, "SITEPLAN", {}, block_flag_external_reference);
   d.blocks[static_cast<std::size_t>(site)].xref_path = "SITEPLAN.DWG";
@@ -292,7 +144,7 @@ Drawing floor_plan(std::string_view number) {
   return d;
 }
 
-Drawing pump_house_section(std::string_view number) {
+Drawing pump_house_section(const DemoSheet& sheet) {
   Office office = new_office(100.0);
   Drawing& d = office.drawing;
   const Layers& l = office.layers;
@@ -345,9 +197,9 @@ Drawing pump_house_section(std::string_view number) {
 
   b.style.layer = l.text;
   const auto style = static_cast<std::uint8_t>(office.romans);
-  centred_text(b, {2500, -700}, 180, "PUMP P-1", style);
-  centred_text(b, {6500, -700}, 180, "PUMP P-2", style);
-  b.text({12700, -1300}, 150, "DN200 RISING MAIN TO RESERVOIR");
+  centred_text(b, {2500, -700}, 180, label(sheet, 0, "PUMP P-1"), style);
+  centred_text(b, {6500, -700}, 180, label(sheet, 1, "PUMP P-2"), style);
+  b.text({12700, -1300}, 150, label(sheet, 2, "DN200 RISING MAIN TO RESERVOIR"));
   b.text({10500, 150}, 150, "%%p0.000");
   TextData level;
   level.insertion = {10500, 4300};
@@ -362,13 +214,13 @@ Drawing pump_house_section(std::string_view number) {
   dimension(office, b, {2500, 0}, {6500, 0}, -1600, 150);
 
   sheet_border(office, b, {-4000, -5000}, 21000, 11000);
-  place_title_block(office, b, {16700, -4700}, 20.0, "PUMP HOUSE SECTION A-A", number, "1:50");
+  place_title_block(office, b, {16700, -4700}, 20.0, sheet, "PUMP HOUSE SECTION A-A", "1:50");
   add_view(d, "PUMPS", {4500, 1500}, 7000, 4000);
   fit_header_to_entities(d);
   return d;
 }
 
-Drawing flange_detail(std::string_view number) {
+Drawing flange_detail(const DemoSheet& sheet) {
   Office office = new_office(5.0);
   Drawing& d = office.drawing;
   const Layers& l = office.layers;
@@ -409,21 +261,21 @@ Drawing flange_detail(std::string_view number) {
   centred_text(b, {0, -200}, 10, "PLAN", style);
   centred_text(b, {x + 35, -200}, 10, "SECTION B-B", style);
   b.text({150, 150}, 6, "8 HOLES %%c22 ON %%c240 P.C.D.");
-  b.text({-170, -240}, 6, "FLANGE DN100 PN16 - MATERIAL S235JR");
+  b.text({-170, -240}, 6, label(sheet, 0, "FLANGE DN100 PN16 - MATERIAL S235JR"));
 
   dimension(office, b, {-140, 0}, {140, 0}, -175, 7);
   dimension(office, b, {x, -140}, {x + 24, -140}, -30, 7);
   dimension(office, b, {x + 70, -57}, {x + 70, 57}, -30, 7);
 
   sheet_border(office, b, {-220, -300}, 700, 500);
-  place_title_block(office, b, {470, -290}, 1.2, "FLANGE DETAIL DN100", number, "1:2");
+  place_title_block(office, b, {470, -290}, 1.2, sheet, "FLANGE DETAIL DN100", "1:2");
   add_view(d, "SECTION", {x + 35, 0}, 200, 320);
   add_view(d, "PLAN", {0, 0}, 340, 340);
   fit_header_to_entities(d);
   return d;
 }
 
-Drawing site_sheet(std::string_view number) {
+Drawing site_sheet(const DemoSheet& sheet) {
   Office office = new_office(1.0);
   Drawing& d = office.drawing;
   const Layers& l = office.layers;
@@ -439,9 +291,9 @@ Drawing site_sheet(std::string_view number) {
   model.line({-20, -10, 0}, {160, -10, 0});
   model.line({-20, -18, 0}, {160, -18, 0});
   model.style.layer = l.text;
-  model.text({30, 32}, 2.5, "PUMP HOUSE");
-  model.text({60, 57}, 2.5, "OFFICE");
-  model.text({0, -15}, 3, "STATION ROAD");
+  model.text({30, 32}, 2.5, label(sheet, 0, "PUMP HOUSE"));
+  model.text({60, 57}, 2.5, label(sheet, 1, "OFFICE"));
+  model.text({0, -15}, 3, label(sheet, 2, "STATION ROAD"));
   fit_header_to_entities(d);
 
   d.header.tile_mode = 0;
@@ -459,8 +311,8 @@ Drawing site_sheet(std::string_view number) {
   paper.viewport(detail);
   sheet_border(office, paper, {10, 10}, 400, 277);
   paper.style.layer = l.text;
-  paper.text({300, 130}, 4, "DETAIL: PUMP HOUSE");
-  place_title_block(office, paper, {405, 15}, 1.0, "SITE PLAN", number, "1:500");
+  paper.text({300, 130}, 4, "DETAIL: " + label(sheet, 0, "PUMP HOUSE"));
+  place_title_block(office, paper, {405, 15}, 1.0, sheet, "SITE PLAN", "1:500");
   add_view(d, "SHEET", {210, 148.5}, 420, 297);
   d.views.back().flags = view_flag_paper_space;
   return d;
@@ -474,18 +326,45 @@ const std::vector<DemoDrawingInfo>& demo_drawings() {
       {DemoDrawing::pump_house_section, "PUMPHSE.DWG", "PUMP HOUSE SECTION A-A"},
       {DemoDrawing::flange_detail, "FLANGE.DWG", "FLANGE DETAIL DN100"},
       {DemoDrawing::site_sheet, "SITEPLAN.DWG", "SITE PLAN"},
+      {DemoDrawing::bridge_arrangement, "BRIDGEGA.DWG", "FOOTBRIDGE GENERAL ARRANGEMENT"},
+      {DemoDrawing::bridge_deck_section, "DECKSECT.DWG", "DECK CROSS SECTION"},
+      {DemoDrawing::abutment, "ABUTMENT.DWG", "ABUTMENT SECTION"},
+      {DemoDrawing::pump_hall_plan, "PUMPHALL.DWG", "PUMP HALL GENERAL ARRANGEMENT"},
+      {DemoDrawing::pipeline_layout, "PIPELINE.DWG", "PIPELINE LAYOUT"},
+      {DemoDrawing::single_line_diagram, "SINGLINE.DWG", "SINGLE LINE DIAGRAM"},
+      {DemoDrawing::building_elevation, "ELEVATN.DWG", "ELEVATIONS"},
+      {DemoDrawing::structural_grid, "STEELGRD.DWG", "FOUNDATIONS AND PORTAL FRAMES"},
   };
   return drawings;
 }
 
-Drawing make_demo_drawing(DemoDrawing drawing, std::string_view drawing_number) {
+Drawing make_demo_drawing(DemoDrawing drawing, const DemoSheet& sheet) {
   switch (drawing) {
-    case DemoDrawing::floor_plan: return floor_plan(drawing_number);
-    case DemoDrawing::pump_house_section: return pump_house_section(drawing_number);
-    case DemoDrawing::flange_detail: return flange_detail(drawing_number);
-    case DemoDrawing::site_sheet: return site_sheet(drawing_number);
+    case DemoDrawing::floor_plan: return floor_plan(sheet);
+    case DemoDrawing::pump_house_section: return pump_house_section(sheet);
+    case DemoDrawing::flange_detail: return flange_detail(sheet);
+    case DemoDrawing::site_sheet: return site_sheet(sheet);
+    case DemoDrawing::bridge_arrangement: return bridge_arrangement(sheet);
+    case DemoDrawing::bridge_deck_section: return bridge_deck_section(sheet);
+    case DemoDrawing::abutment: return abutment(sheet);
+    case DemoDrawing::pump_hall_plan: return pump_hall_plan(sheet);
+    case DemoDrawing::pipeline_layout: return pipeline_layout(sheet);
+    case DemoDrawing::single_line_diagram: return single_line_diagram(sheet);
+    case DemoDrawing::building_elevation: return building_elevation(sheet);
+    case DemoDrawing::structural_grid: return structural_grid(sheet);
   }
   return new_drawing();
+}
+
+Drawing make_demo_drawing(DemoDrawing drawing, std::string_view drawing_number) {
+  DemoSheet sheet;
+  sheet.number = std::string(drawing_number);
+  return make_demo_drawing(drawing, sheet);
+}
+
+bool write_demo_drawing(DemoDrawing drawing, const std::filesystem::path& path, std::string& error,
+                        const DemoSheet& sheet) {
+  return write_drawing_file(make_demo_drawing(drawing, sheet), path, error);
 }
 
 bool write_demo_drawing(DemoDrawing drawing, const std::filesystem::path& path, std::string& error,

@@ -212,8 +212,11 @@ bool build_demo_office(const std::filesystem::path& directory, DemoOffice& offic
     values[db::drawing_field::path] =
         project->project_path ? std::string("@Project") : std::string("C:\\PLANS\\") + project->directory + "\\";
     if (!database->insert_drawing(values, cut_fields, error)) return false;
-    office.drawings.push_back(
-        DemoDrawing{drawing->name, drawing->project, drawing->lookup, directory / "PLANS" / project->directory});
+    std::string description = drawing->description_1;
+    if (drawing->description_2[0] != '\0') description += std::string(" ") + drawing->description_2;
+    office.drawings.push_back(DemoDrawing{drawing->name, drawing->project, drawing->lookup,
+                                          directory / "PLANS" / project->directory, description, drawing->designer,
+                                          drawing->due, drawing->revision});
   }
   database->close();
   if (cut_fields > 0) {

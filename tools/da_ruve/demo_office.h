@@ -16,6 +16,10 @@ struct DemoDrawing {
   std::string project;               // project name, e.g. "PUMPS"
   std::string lookup;                // lookup name, e.g. "Pump hall sections"
   std::filesystem::path directory;   // host directory of the drawing's files
+  std::string description;           // the description's two lines joined by a blank
+  std::string designer;              // "Designer Name" (general field 2)
+  std::string due_date;              // "Due Dates" (general field 5)
+  std::string revision;              // "Revision Level" (general field 6)
 };
 
 struct DemoOffice {
