@@ -253,6 +253,12 @@ void CatalogueServer::Routes::drawing_file(const httplib::Request& request, http
     } else if (kind == "dxf") {
       attach(".DXF");
       response.set_content(dwg::write_dxf(*read.drawing), "image/vnd.dxf");
+    } else if (kind == "pdf") {
+      const std::optional<std::string> pdf =
+          drawing_pdf(*read.drawing, *host, file_name, setup_.paths, setup_.display);
+      if (!pdf) return Refusal{503, "the PDF could not be made"};
+      attach(".PDF");
+      response.set_content(*pdf, "application/pdf");
     } else {
       const std::optional<std::string> plot = drawing_hpgl(*read.drawing, *host, setup_.paths, setup_.display);
       if (!plot) return Refusal{503, "the plot could not be made"};
@@ -328,7 +334,7 @@ void CatalogueServer::Routes::install(httplib::Server& server) {
     server.Get(prefix + R"(/record/([^/]+))", [this, api](const Request& q, Response& r) { record(q, r, api); });
     server.Get(prefix + R"(/record/([^/]+)/drawing)", [this, api](const Request& q, Response& r) { drawing_view(q, r, api); });
   }
-  server.Get(R"(/record/([^/]+)/drawing\.(dwg|dxf|plt|svg))",
+  server.Get(R"(/record/([^/]+)/drawing\.(dwg|dxf|plt|pdf|svg))",
              [this](const Request& q, Response& r) { drawing_file(q, r, q.matches[2]); });
   server.Get(R"(/record/([^/]+)/thumbnail\.png)", [this](const Request& q, Response& r) { thumbnail(q, r); });
   server.Get(R"(/record/([^/]+)/view/([0-9]{1,2})\.png)", [this](const Request& q, Response& r) { fast_view(q, r); });

@@ -2,8 +2,6 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "shell/ui_toolkit/graphics/device_facts.h"
@@ -12,6 +10,9 @@
 #include "view/display_module/drawing/drawing_view.h"
 #include "view/display_module/drawing/font_library.h"
 #include "view/display_module/drawing/hpgl_device.h"
+#include "view/display_module/drawing/pdf_device.h"
+#include "view/display_module/drawing/pdf_document.h"
+#include "view/display_module/drawing/plot_geometry.h"
 #include "view/display_module/drawing/renderer.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/drawing_wallet.h"
@@ -95,6 +96,21 @@ drawing::SvgDrawing drawing_svg(const dwg::Drawing& drawing, const std::filesyst
   return drawing::draw_svg(drawing, fonts, settings, &references, kWidthPx, kHeightPx);
 }
 
+// The default plot settings' sheet, the drawing fitted to it at its extents.
+struct PlotView {
+  drawing::PlotSettings settings;
+  drawing::FontLibrary fonts;
+  drawing::ExternalReferenceFiles references;
+  drawing::DrawingView view;
+  PlotView(const dwg::Drawing& drawing, const std::filesystem::path& host_file, const platform::DosPaths& paths,
+           const drawing::DisplaySettings& display, drawing::WindowPixels window)
+      : fonts(drawing::FontLibrary::kDefaultHersheyDirectory, drawing::dos_font_finder(paths)),
+        references(directory_of(host_file), &paths, display.allow_release_11),
+        view(drawing, fonts, display, &references, window.width, window.height) {
+    view.extents();
+  }
+};
+
 std::optional<std::string> drawing_hpgl(const dwg::Drawing& drawing, const std::filesystem::path& host_file,
                                         const platform::DosPaths& paths, const drawing::DisplaySettings& settings) {
   const PrivateDirectory directory;
@@ -105,20 +121,33 @@ std::optional<std::string> drawing_hpgl(const dwg::Drawing& drawing, const std::
   }
   const std::filesystem::path plot_file = directory.path() / "PLOT.PLT";
   const drawing::PlotSettings plot_settings;
-  // A window of the paper's proportions, so that the fit plot fills it.
-  const drawing::PaperArea paper = drawing::paper_area(plot_settings);
-  const double longest = std::max({std::abs(paper.width), std::abs(paper.height), 1.0});
-  const int width_px = std::max(1, static_cast<int>(std::lround(std::abs(paper.width) / longest * 4096.0)));
-  const int height_px = std::max(1, static_cast<int>(std::lround(std::abs(paper.height) / longest * 4096.0)));
-  drawing::FontLibrary fonts(drawing::FontLibrary::kDefaultHersheyDirectory, drawing::dos_font_finder(paths));
-  drawing::ExternalReferenceFiles references(directory_of(host_file), &paths, settings.allow_release_11);
-  drawing::DrawingView view(drawing, fonts, settings, &references, width_px, height_px);
-  view.extents();
-  const drawing::PlotOutcome outcome = drawing::plot_view(view, plot_settings, pen_files, plot_file);
+  PlotView plot(drawing, host_file, paths, settings, drawing::plot_window_pixels(drawing::paper_area(plot_settings)));
+  const drawing::PlotOutcome outcome = drawing::plot_view(plot.view, plot_settings, pen_files, plot_file);
   if (outcome.status != drawing::PlotStatus::plotted && outcome.status != drawing::PlotStatus::incomplete) {
     return std::nullopt;
   }
   const auto bytes = read_whole_file(plot_file, std::size_t{1} << 30);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::string> drawing_pdf(const dwg::Drawing& drawing, const std::filesystem::path& host_file,
+                                       std::string_view title, const platform::DosPaths& paths,
+                                       const drawing::DisplaySettings& settings) {
+  const PrivateDirectory directory;
+  if (directory.path().empty()) return std::nullopt;
+  const std::filesystem::path pdf_file = directory.path() / "PLOT.PDF";
+  drawing::PdfMetadata metadata;
+  metadata.title = std::string(title);
+  metadata.subject = "Plot of " + std::string(title);
+  std::string error;
+  std::unique_ptr<drawing::PdfDocument> document = drawing::PdfDocument::create(pdf_file, metadata, error);
+  if (!document) return std::nullopt;
+  const drawing::PlotSettings plot_settings;
+  PlotView plot(drawing, host_file, paths, settings, drawing::plot_window_pixels(drawing::paper_area(plot_settings)));
+  drawing::plot_view_to_pdf(plot.view, plot_settings, drawing::PdfPens{}, *document);
+  if (!document->finish(error)) return std::nullopt;
+  const auto bytes = read_whole_file(pdf_file, std::size_t{1} << 30);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }

@@ -1,6 +1,6 @@
 // The pictures and exports the catalogue hands out for one drawing: a Fast
 // View file as PNG, a thumbnail drawn from the drawing when it has no
-// wallet image, the drawing as SVG, DXF and HP-GL. All are made in memory
+// wallet image, the drawing as SVG, DXF, HP-GL and PDF. All are made in memory
 // (the plotter's pen files in a private temporary directory), never beside
 // the drawing.
 #pragma once
@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -42,5 +43,11 @@ drawing::SvgDrawing drawing_svg(const dwg::Drawing& drawing, const std::filesyst
 // paper; nullopt when the plot could not be made.
 std::optional<std::string> drawing_hpgl(const dwg::Drawing& drawing, const std::filesystem::path& host_file,
                                         const platform::DosPaths& paths, const drawing::DisplaySettings& settings);
+
+// The same plot as a one-page PDF, titled `title`; nullopt when it could
+// not be made.
+std::optional<std::string> drawing_pdf(const dwg::Drawing& drawing, const std::filesystem::path& host_file,
+                                       std::string_view title, const platform::DosPaths& paths,
+                                       const drawing::DisplaySettings& settings);
 
 }  // namespace tessary::web

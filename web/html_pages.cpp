@@ -154,10 +154,10 @@ std::string record_html(const PageFrame& frame, const RecordDetail& detail) {
   std::string downloads;
   std::string problem;
   if (detail.drawing_found) {
-    for (const char* kind : {"dwg", "dxf", "plt"}) {
-      downloads += "<a class=\"download\" href=\"/record/" + number + "/drawing." + kind + "\">" +
-                   std::string(kind == std::string_view("plt") ? "HP-GL" : kind == std::string_view("dwg") ? "DWG" : "DXF") +
-                   "</a> ";
+    static constexpr std::pair<const char*, const char*> kDownloads[] = {
+        {"dwg", "DWG"}, {"dxf", "DXF"}, {"pdf", "PDF"}, {"plt", "HP-GL"}};
+    for (const auto& [kind, title] : kDownloads) {
+      downloads += "<a class=\"download\" href=\"/record/" + number + "/drawing." + kind + "\">" + title + "</a> ";
     }
   } else {
     problem = "<p class=\"problem\">The drawing file " + escape_html(display_text(detail.dos_path)) + " is not there.</p>";

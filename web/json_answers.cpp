@@ -106,6 +106,7 @@ json record_json(const RecordDetail& detail, const db::FieldLabels& labels) {
     links["svg"] = url + "/drawing.svg";
     links["dwg"] = url + "/drawing.dwg";
     links["dxf"] = url + "/drawing.dxf";
+    links["pdf"] = url + "/drawing.pdf";
     links["hpgl"] = url + "/drawing.plt";
   }
   json checkout = {{"checked_out", detail.checkout.checked_out}};

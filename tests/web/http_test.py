@@ -82,6 +82,7 @@ class WebCatalogueTest(unittest.TestCase):
             ("/record/1/drawing.dwg", 200, "application/acad", b"AC10"),
             ("/record/1/drawing.dxf", 200, "image/vnd.dxf", b"  0\r\nSECTION"),
             ("/record/1/drawing.plt", 200, "application/vnd.hp-hpgl", b"\x1b."),
+            ("/record/1/drawing.pdf", 200, "application/pdf", b"%PDF-"),
             ("/static/style.css", 200, "text/css", b"body"),
             ("/static/drawing.js", 200, "text/javascript", b"//"),
             ("/api/office", 200, "application/json", b"{"),
@@ -180,7 +181,7 @@ class WebCatalogueTest(unittest.TestCase):
     def test_files_outside_the_drives_are_not_served(self):
         for drawing in ["PASSWD", "NODRIVE", "RELATIVE", "LINKED"]:
             record = self.record_of(drawing)
-            for suffix in ["drawing.dwg", "drawing.dxf", "drawing.svg", "drawing.plt", "thumbnail.png"]:
+            for suffix in ["drawing.dwg", "drawing.dxf", "drawing.svg", "drawing.plt", "drawing.pdf", "thumbnail.png"]:
                 with self.subTest(drawing=drawing, suffix=suffix):
                     status, _, body = self.server.get(f"/record/{record}/{suffix}")
                     self.assertEqual(status, 404)
