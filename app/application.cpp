@@ -29,7 +29,6 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
       fast_raster_viewer_(view::RasterViewerParts{*toolkit_, shell_.settings(), shell_.window_slots(), store_,
                                                   fast_view_files_, fast_raster_descriptions_}),
       fast_view_capture_(*toolkit_, fast_view_files_, fast_raster_descriptions_),
-      window_records_(fast_raster_viewer_),
       plot_command_(*toolkit_, paths, shell_.station(), shell_.settings(), plot_state_),
       drawing_windows_(*toolkit_, paths, shell_.settings(), shell_.window_slots(), store_, fast_view_capture_,
                        plot_command_),
@@ -64,9 +63,8 @@ Application::Application(std::unique_ptr<tk::Toolkit> toolkit, const platform::D
   actions.preferences = [this] { drawing_windows_.display_preferences(); };
   record_window_.set_actions(std::move(actions));
   fast_raster_viewer_.set_resize_switch([this] { return record_window_.resize_on(); });
-  window_records_.set_drawing_records(
-      [this](shell::SourceTitle source) { return drawing_windows_.window_record(source); });
-  hand_off_store_.set_window_records(&window_records_);
+  hand_off_store_.add_window_records(fast_raster_viewer_);
+  hand_off_store_.add_window_records(drawing_windows_);
   shell_.configuration().set_after_load([this] {
     record_window_.set_resize_on(true);
     fast_raster_viewer_.forget_windows();

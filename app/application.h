@@ -19,7 +19,6 @@
 #include "platform/plot_file_resident.h"
 #include "plot/plot_command.h"
 #include "plot/plot_state.h"
-#include "app/window_records.h"
 #include "record/record_window.h"
 #include "search/searches.h"
 #include "shell/hand_off.h"
@@ -73,7 +72,6 @@ class Application {
   view::FastRasterDescriptions fast_raster_descriptions_;
   view::FastRasterViewer fast_raster_viewer_;
   view::FastViewCapture fast_view_capture_;
-  WindowRecords window_records_;
   // Plotting: the plot settings record of the run and the plot command.
   plot::PlotState plot_state_;
   plot::PlotCommand plot_command_;

@@ -4,35 +4,39 @@
 
 namespace tessary::db {
 
-shell::HandOffRecord to_hand_off_record(const DrawingRecord& record) {
-  shell::HandOffRecord copy;
-  copy.drawing_name = record.drawing_name;
-  copy.project = record.project;
-  copy.lookup_name = record.lookup_name;
-  copy.hours = record.hours;
-  copy.minutes = record.minutes;
-  copy.seconds = record.seconds;
-  copy.description = record.description;
+shell::HandOffRecord hand_off_view(const DrawingRecord& record) {
+  shell::HandOffRecord view;
+  view.drawing_name = record.drawing_name;
+  view.project = record.project;
+  view.lookup_name = record.lookup_name;
+  view.hours = record.hours;
+  view.minutes = record.minutes;
+  view.seconds = record.seconds;
+  view.description = record.description;
   for (std::size_t index = 0; index < kGeneralFieldCount; ++index) {
-    copy.general_fields[index] = record.general_fields[index];
+    view.general_fields[index] = record.general_fields[index];
   }
-  copy.notes = record.notes;
-  copy.path = record.path;
-  copy.record_number = record.record_number;
-  return copy;
+  view.notes = record.notes;
+  view.path = record.path;
+  view.record_number = record.record_number;
+  return view;
 }
 
 std::optional<shell::HandOffRecord> StoreHandOffPort::source_record(shell::SourceTitle source) {
-  DrawingRecord copy;
+  const DrawingRecord* record = nullptr;
   if (source == shell::SourceTitle::record) {
-    copy_record(copy, store_.current_record());
-    return to_hand_off_record(copy);
+    record = &store_.current_record();
+  } else {
+    for (const WindowRecordSource* windows : window_records_) {
+      record = windows->window_record(source);
+      if (record != nullptr) break;
+    }
   }
-  if (window_records_ == nullptr) return std::nullopt;
-  const DrawingRecord* window_record = window_records_->window_record(source);
-  if (window_record == nullptr) return std::nullopt;
-  copy_record(copy, *window_record);
-  return to_hand_off_record(copy);
+  if (record == nullptr) return std::nullopt;
+  // A copy of its own: the check-in the hand-off runs may move the store's
+  // current record.
+  copy_record(taken_, *record);
+  return hand_off_view(taken_);
 }
 
 std::string StoreHandOffPort::drawing_file_name(const shell::HandOffRecord& record) {

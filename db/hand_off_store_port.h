@@ -5,29 +5,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/check_in.h"
 #include "db/drawing_record.h"
 #include "db/record_store.h"
+#include "db/window_record_source.h"
 #include "shell/hand_off_ports.h"
 #include "shell/window_slots.h"
 
 namespace tessary::db {
 
-// The window records of the FV window and the drawing windows, kept by the
-// windows that show them: each window's own copy of the record it was
-// opened from. A drawing window that has been closed still answers with the
-// record its slot last held.
-class WindowRecordSource {
- public:
-  virtual ~WindowRecordSource() = default;
-  // The record behind source `source` (fv, drawing1..drawing3), or nullptr
-  // when that window keeps none.
-  virtual const DrawingRecord* window_record(shell::SourceTitle source) const = 0;
-};
-
-// The hand-off's record as the shell writes it.
-shell::HandOffRecord to_hand_off_record(const DrawingRecord& record);
+// The hand-off's view of `record` (valid while `record` lives).
+shell::HandOffRecord hand_off_view(const DrawingRecord& record);
 
 class StoreHandOffPort final : public shell::HandOffStorePort {
  public:
@@ -37,8 +27,9 @@ class StoreHandOffPort final : public shell::HandOffStorePort {
   StoreHandOffPort& operator=(const StoreHandOffPort&) = delete;
 
   // Wired when the FV and drawing windows exist; until then only the
-  // Record window has a record behind it. `records` may be null.
-  void set_window_records(const WindowRecordSource* records) { window_records_ = records; }
+  // Record window has a record behind it. Each source is asked in turn;
+  // each must outlive the port.
+  void add_window_records(const WindowRecordSource& records) { window_records_.push_back(&records); }
 
   std::string current_drawing_name() override { return store_.current_record().drawing_name; }
   std::optional<shell::HandOffRecord> source_record(shell::SourceTitle source) override;
@@ -49,7 +40,9 @@ class StoreHandOffPort final : public shell::HandOffStorePort {
  private:
   RecordStore& store_;
   CheckIn& check_in_;
-  const WindowRecordSource* window_records_ = nullptr;
+  std::vector<const WindowRecordSource*> window_records_;
+  // The record the hand-off reads, taken at source_record().
+  DrawingRecord taken_;
 };
 
 }  // namespace tessary::db

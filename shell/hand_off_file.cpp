@@ -35,7 +35,7 @@ std::string record_lines(const HandOffRecord& record, std::string_view padded_st
                       hand_off_line(record.lookup_name) + number_line("%05d", record.hours) +
                       number_line("%02d", record.minutes) + number_line("%02d", record.seconds) +
                       hand_off_line(record.description);
-  for (const std::string& field : record.general_fields) lines += hand_off_line(field);
+  for (const std::string_view field : record.general_fields) lines += hand_off_line(field);
   lines += hand_off_line(record.notes);
   lines += hand_off_line(padded_station_name);
   lines += hand_off_line(kUserMarker);

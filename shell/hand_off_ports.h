@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/window_slots.h"
 
@@ -15,19 +16,20 @@ namespace tessary::shell {
 
 inline constexpr int kGeneralFieldCount = 6;
 
-// The hand-off's copy of the drawing record behind the chosen source, every
-// text as the record holds it in memory (blank-padded to its field width).
+// The drawing record behind the chosen source as the hand-off reads it: a
+// view of the record's own texts as it holds them in memory (blank-padded
+// to their field widths), valid until the port is asked for another record.
 struct HandOffRecord {
-  std::string drawing_name;
-  std::string project;
-  std::string lookup_name;
+  std::string_view drawing_name;
+  std::string_view project;
+  std::string_view lookup_name;
   int hours = 0;
   int minutes = 0;
   int seconds = 0;
-  std::string description;
-  std::array<std::string, kGeneralFieldCount> general_fields;
-  std::string notes;
-  std::string path;
+  std::string_view description;
+  std::array<std::string_view, kGeneralFieldCount> general_fields;
+  std::string_view notes;
+  std::string_view path;
   std::int32_t record_number = 0;
 
   bool operator==(const HandOffRecord&) const = default;
@@ -38,9 +40,10 @@ class HandOffStorePort {
   virtual ~HandOffStorePort() = default;
   // The drawing name of the current record, as held (8 characters).
   virtual std::string current_drawing_name() = 0;
-  // A copy of the record behind `source`: the current record for the Record
-  // window, the window record of the FV window or a drawing window
-  // otherwise. std::nullopt when that window keeps no record.
+  // The record behind `source`: the current record for the Record window,
+  // the window record of the FV window or a drawing window otherwise, as
+  // the port took it at this call. std::nullopt when that window keeps no
+  // record.
   virtual std::optional<HandOffRecord> source_record(SourceTitle source) = 0;
   // Makes the record's project the current project and builds the drawing's
   // full file name (DOS form, ending in ".DWG").

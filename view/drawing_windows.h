@@ -10,8 +10,8 @@
 #include <string>
 
 #include "db/drawing_record.h"
-#include "db/hand_off_store_port.h"
 #include "db/record_store.h"
+#include "db/window_record_source.h"
 #include "platform/dos_path.h"
 #include "plot/plot_command.h"
 #include "shell/settings.h"

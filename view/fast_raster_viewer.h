@@ -11,6 +11,7 @@
 
 #include "db/drawing_record.h"
 #include "db/record_store.h"
+#include "db/window_record_source.h"
 #include "shell/settings.h"
 #include "shell/ui_toolkit/toolkit.h"
 #include "shell/window_ports.h"
@@ -34,7 +35,7 @@ struct RasterViewerParts {
   FastRasterDescriptions& descriptions;
 };
 
-class FastRasterViewer final : public shell::RasterWindowsPort {
+class FastRasterViewer final : public shell::RasterWindowsPort, public db::WindowRecordSource {
  public:
   // Every reference must outlive the viewer.
   explicit FastRasterViewer(const RasterViewerParts& parts);
@@ -58,6 +59,11 @@ class FastRasterViewer final : public shell::RasterWindowsPort {
   const db::DrawingRecord* window_record(RasterKind kind) const {
     const RasterWindow& raster = window(kind);
     return raster.has_record ? &raster.record : nullptr;
+  }
+
+  // db::WindowRecordSource: the FV window's record.
+  const db::DrawingRecord* window_record(shell::SourceTitle source) const override {
+    return source == shell::SourceTitle::fv ? window_record(RasterKind::fast_view) : nullptr;
   }
 
   // After a configuration load, which frees the raster windows' toolkit

@@ -52,10 +52,14 @@ TEST_F(HandOffStorePortTest, TheRecordWindowGivesACopyOfTheCurrentRecord) {
   EXPECT_EQ(port->current_drawing_name(), "B100    ");
   const std::optional<shell::HandOffRecord> copy = port->source_record(shell::SourceTitle::record);
   ASSERT_TRUE(copy.has_value());
-  EXPECT_EQ(*copy, to_hand_off_record(rig->store.current_record()));
+  EXPECT_EQ(*copy, hand_off_view(rig->store.current_record()));
   EXPECT_EQ(copy->project, "BRIDGE  ");
   EXPECT_EQ(copy->record_number, 2);
   EXPECT_EQ(copy->lookup_name.size(), kLookupNameWidth);
+  // The port's own copy: moving the store's current record leaves it.
+  rig->store.read_record(1);
+  EXPECT_EQ(copy->drawing_name, "B100    ");
+  EXPECT_EQ(copy->project, "BRIDGE  ");
 }
 
 TEST_F(HandOffStorePortTest, OtherSourcesGiveTheirWindowRecords) {
@@ -69,7 +73,7 @@ TEST_F(HandOffStorePortTest, OtherSourcesGiveTheirWindowRecords) {
   kept.hours = 9;
   kept.record_number = 5;
   windows.records[shell::SourceTitle::drawing3] = kept;
-  port->set_window_records(&windows);
+  port->add_window_records(windows);
 
   const std::optional<shell::HandOffRecord> copy = port->source_record(shell::SourceTitle::drawing3);
   ASSERT_TRUE(copy.has_value());

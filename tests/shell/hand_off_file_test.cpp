@@ -64,7 +64,7 @@ TEST(HandOffFileTest, AFileWithControlBytesInEveryRecordTextStillReadsAs26Lines)
   HandOffRecord record;
   const std::string hostile = std::string("X\x1AY\rZ\x0B\x0C\x7F\x1C", 10);
   record.drawing_name = record.project = record.lookup_name = record.description = hostile;
-  for (std::string& field : record.general_fields) field = hostile;
+  for (std::string_view& field : record.general_fields) field = hostile;
   record.notes = hostile;
   const std::array<std::string, kFieldLabelCount> labels = {hostile, hostile, hostile,
                                                             hostile, hostile, hostile};

@@ -16,7 +16,8 @@ namespace {
 
 using testing::ProgramEnded;
 
-HandOffRecord record_named(const std::string& name) {
+// `name` must outlive the record (a literal).
+HandOffRecord record_named(std::string_view name) {
   HandOffRecord record;
   record.drawing_name = name;
   record.project = "PLANT   ";
@@ -34,11 +35,12 @@ class FakeStore final : public HandOffStorePort, public TablesPort, public LastC
     return found->second;
   }
   std::string drawing_file_name(const HandOffRecord& record) override {
-    log += "file name " + record.drawing_name + ";";
-    return "C:\\P\\" + record.drawing_name.substr(0, record.drawing_name.find(' ')) + ".DWG";
+    const std::string name(record.drawing_name);
+    log += "file name " + name + ";";
+    return "C:\\P\\" + name.substr(0, name.find(' ')) + ".DWG";
   }
   void check_in_and_check_out(const HandOffRecord& record) override {
-    log += "check in, check out " + record.drawing_name + ";";
+    log += "check in, check out " + std::string(record.drawing_name) + ";";
   }
   std::optional<std::string> last_checkout_drawing() override { return last_drawing; }
   void close_tables() override { log += "close tables;"; }
