@@ -41,19 +41,17 @@ void DrawingModule::close_drawings_except(const std::vector<int>& windows) {
   });
 }
 
-int DrawingModule::open_drawing(const std::string& dos_path, int window, tk::Menu& bar,
-                                const MenuDescriptor& descriptor) {
+int DrawingModule::open_drawing(const std::string& dos_path, const std::filesystem::path& file, int window,
+                                tk::Menu& bar, const MenuDescriptor& descriptor) {
   close_drawing(window);
   auto error_box = [&](std::string_view text) {
     toolkit_.tk_message(tk::kCentred, tk::kCentred, dwg::error_box_title, text);
     return 1;
   };
   if (static_cast<int>(open_.size()) >= kOpenDrawingCapacity) return error_box(kTooManyDrawingsText);
-  const platform::ResolvedPath resolved = paths_.resolve_existing(dos_path);
-  if (!resolved.ok()) return error_box(dwg::cannot_open_text);
   dwg::ReadOptions options;
   options.allow_release_11 = settings_.allow_release_11;
-  dwg::ReadResult read = dwg::read_drawing_file(resolved.host, options);
+  dwg::ReadResult read = dwg::read_drawing_file(file, options);
   if (!read.ok()) {
     return error_box(!read.error_text.empty() ? std::string_view(read.error_text)
                      : read.error == dwg::ReadError::cannot_open ? dwg::cannot_open_text
@@ -64,7 +62,7 @@ int DrawingModule::open_drawing(const std::string& dos_path, int window, tk::Men
   open->dos_path = dos_path;
   open->drawing = std::make_unique<dwg::Drawing>(std::move(*read.drawing));
   open->references = std::make_unique<drawing::ExternalReferenceFiles>(
-      directory_of(resolved.host), &paths_, settings_.allow_release_11);
+      directory_of(file), &paths_, settings_.allow_release_11);
   const gfx::Rect area = toolkit_.tk_window_rect(window, tk::kRectDrawingArea);
   open->view = std::make_unique<drawing::DrawingView>(*open->drawing, fonts_, settings_, open->references.get(),
                                                       std::max(1, area.width()), std::max(1, area.height()));

@@ -36,10 +36,12 @@ class DrawingModule {
   // The settings record: read at every redraw.
   drawing::DisplaySettings& settings() { return settings_; }
 
-  // Reads the drawing at `dos_path` for `window`: 0 when it was read, 1 when
-  // not (after a box titled "ERROR" with the module's own text). A drawing
-  // already open in the window is closed first.
-  int open_drawing(const std::string& dos_path, int window, tk::Menu& bar, const MenuDescriptor& descriptor);
+  // Reads the drawing `file` (the host file of `dos_path`, which the drawing
+  // window has found) for `window`: 0 when it was read, 1 when not (after a
+  // box titled "ERROR" with the module's own text). A drawing already open
+  // in the window is closed first.
+  int open_drawing(const std::string& dos_path, const std::filesystem::path& file, int window, tk::Menu& bar,
+                   const MenuDescriptor& descriptor);
   // The window's event loop from `first_command`: 0, or 1 when a redraw
   // failed (a drawing too large to draw in full) or no drawing is open.
   int run_window(int window, int first_command);

@@ -181,7 +181,7 @@ void DrawingWindows::open(int index) {
   toolkit_.tk_redraw_controls();
 
   // 7. The drawing.
-  if (module_.open_drawing(path, slot.window, slot.menus.bar, descriptor_) != 0) {
+  if (module_.open_drawing(path, resolved.host, slot.window, slot.menus.bar, descriptor_) != 0) {
     show_nothing_loaded(index);
     toolkit_.tk_message(tk::kCentred, tk::kCentred, text(shell::MessageText::warning_title), kDisplayInitFailed);
     table_.drawing_slot_states[static_cast<std::size_t>(index)] = shell::kEmptySlot;

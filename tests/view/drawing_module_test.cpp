@@ -54,7 +54,7 @@ class DrawingModuleTest : public ::testing::Test {
 
 TEST_F(DrawingModuleTest, RedrawsFromMemoryAfterTheFileIsDeletedOrReplaced) {
   start("key +\nkey Escape\nkey -\nkey Escape\nkey Enter\n");
-  ASSERT_EQ(module->open_drawing("C:\\PLANS\\A-1.DWG", window, menus.bar, descriptor), 0);
+  ASSERT_EQ(module->open_drawing("C:\\PLANS\\A-1.DWG", file(), window, menus.bar, descriptor), 0);
   std::filesystem::remove(file());
   EXPECT_EQ(module->run_window(window, 266), 0);
   EXPECT_EQ(count_lines(*toolkit, "drawing\tredraw"), 2);
@@ -65,7 +65,7 @@ TEST_F(DrawingModuleTest, RedrawsFromMemoryAfterTheFileIsDeletedOrReplaced) {
   EXPECT_EQ(module->run_window(window, 0), 0);
   EXPECT_EQ(count_lines(*toolkit, "drawing\tredraw"), 3);
   // The next open reads the file again, and refuses what is there now.
-  EXPECT_EQ(module->open_drawing("C:\\PLANS\\A-1.DWG", window, menus.bar, descriptor), 1);
+  EXPECT_EQ(module->open_drawing("C:\\PLANS\\A-1.DWG", file(), window, menus.bar, descriptor), 1);
   EXPECT_EQ(tk::testing::last_line(*toolkit, "message").rfind("message\tERROR\t", 0), 0u);
   EXPECT_EQ(module->find(window), nullptr);
   EXPECT_EQ(module->run_window(window, 266), 1) << "no drawing open";
@@ -74,14 +74,14 @@ TEST_F(DrawingModuleTest, RedrawsFromMemoryAfterTheFileIsDeletedOrReplaced) {
 TEST_F(DrawingModuleTest, AMissingFileIsTheModulesCannotOpen) {
   start("key Enter\n");
   std::filesystem::remove(file());
-  EXPECT_EQ(module->open_drawing("C:\\PLANS\\A-1.DWG", window, menus.bar, descriptor), 1);
+  EXPECT_EQ(module->open_drawing("C:\\PLANS\\A-1.DWG", file(), window, menus.bar, descriptor), 1);
   EXPECT_EQ(tk::testing::last_line(*toolkit, "message"), "message\tERROR\tCannot Open File");
 }
 
 TEST_F(DrawingModuleTest, ViewPointOfAnOpenDrawingOnly) {
   start("");
   EXPECT_FALSE(module->view_point(window).has_value());
-  ASSERT_EQ(module->open_drawing("C:\\PLANS\\A-1.DWG", window, menus.bar, descriptor), 0);
+  ASSERT_EQ(module->open_drawing("C:\\PLANS\\A-1.DWG", file(), window, menus.bar, descriptor), 0);
   const std::optional<drawing::Vector3> point = module->view_point(window);
   ASSERT_TRUE(point.has_value());
   EXPECT_EQ(point->z, 1.0);
