@@ -135,6 +135,42 @@ TEST(ViewDrawingView, ExtentsKeepEveryEdgeOfTheDrawingAtAnyWindowSize) {
   }
 }
 
+TEST(ViewDrawingView, FilledShapesNeverShowLessThanTheirOutline) {
+  // A frame of width 0.7 inserted twenty times larger than the view can
+  // show whole, and a trace and a solid thinner than a pixel: with fill on,
+  // every pixel the outline draws is drawn too.
+  dwg::Drawing drawing = empty_drawing();
+  dwg::EntityListBuilder b(drawing.entities);
+  b.polyline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}}, dwg::polyline_flag_closed, 0.7 * 20);
+  b.trace({{{100, 1000}, {2900, 1000}, {100, 1003}, {2900, 1003}}});
+  b.solid({{{1500, 100}, {1503, 100}, {1500, 1900}, {1503, 1900}}});
+  Fixture f;
+  auto picture = [&](bool fill, int width_px, int height_px) {
+    DisplaySettings settings;
+    settings.fill_solids = fill;
+    DrawingView view(drawing, f.fonts, settings, nullptr, width_px, height_px);
+    EXPECT_TRUE(view.extents());
+    gfx::ScreenSurface surface(width_px, height_px);
+    view.draw(surface, surface.bounds());
+    return surface;
+  };
+  for (const auto& [width_px, height_px] : {std::pair{296, 255}, std::pair{640, 480}, std::pair{97, 80}}) {
+    SCOPED_TRACE(std::to_string(width_px) + " x " + std::to_string(height_px));
+    const gfx::ScreenSurface outline = picture(false, width_px, height_px);
+    const gfx::ScreenSurface filled = picture(true, width_px, height_px);
+    int outline_ink = 0, missing = 0;
+    for (int y = 0; y < height_px; ++y) {
+      for (int x = 0; x < width_px; ++x) {
+        if (outline.pixel(x, y) == 0) continue;
+        ++outline_ink;
+        missing += filled.pixel(x, y) == 0 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(outline_ink, width_px);
+    EXPECT_EQ(missing, 0);
+  }
+}
+
 TEST(ViewDrawingView, NamedFirstAndPreviousViews) {
   dwg::Drawing drawing = empty_drawing();
   drawing.header.view_center = {6, 4.5, 0};

@@ -94,6 +94,10 @@ void ScreenDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {
   pixels.reserve(inside.size());
   for (const Vector2& p : inside) pixels.push_back(pixel_of(p));
   surface_.fill_polygon(pixels);
+  // The edge too, as the plotter edges a filled area: an area narrower
+  // than a pixel covers no pixel's centre, and filled never shows less of
+  // the drawing than the outline does.
+  for (std::size_t i = 0; i < corners.size(); ++i) line(corners[i], corners[(i + 1) % corners.size()]);
 }
 
 }  // namespace tessary::drawing
