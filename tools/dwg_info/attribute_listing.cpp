@@ -15,23 +15,7 @@ namespace {
 
 std::string number(double value) { return std::isfinite(value) ? format_number(value) : "null"; }
 
-// A JSON string of UTF-8 text.
-std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string json_utf8(const std::string& text) { return json_string(text, JsonText::utf8); }
 
 std::string point(const dwg::Point3& p) { return "[" + number(p.x) + "," + number(p.y) + "," + number(p.z) + "]"; }
 
@@ -73,8 +57,8 @@ std::string attribute_json(const std::vector<dwg::AttributedInsert>& inserts, st
   for (const dwg::AttributedInsert& insert : inserts) {
     out += first_insert ? "\n" : ",\n";
     first_insert = false;
-    out += "{\"block\":" + json_string(drawing_text_to_utf8(insert.block_name, code_page));
-    out += ",\"layer\":" + json_string(drawing_text_to_utf8(insert.layer_name, code_page));
+    out += "{\"block\":" + json_utf8(drawing_text_to_utf8(insert.block_name, code_page));
+    out += ",\"layer\":" + json_utf8(drawing_text_to_utf8(insert.layer_name, code_page));
     out += ",\"level\":" + std::to_string(insert.level) + ",\"number\":" + std::to_string(insert.number);
     out += std::string(",\"paper_space\":") + (insert.paper_space ? "true" : "false");
     out += ",\"insertion\":" + point(insert.insertion) + ",\"rotation\":" + number(insert.rotation_degrees);
@@ -84,8 +68,8 @@ std::string attribute_json(const std::vector<dwg::AttributedInsert>& inserts, st
     for (const dwg::InsertAttribute& attribute : insert.attributes) {
       out += first ? "" : ",";
       first = false;
-      out += "{\"tag\":" + json_string(drawing_text_to_utf8(attribute.tag, code_page));
-      out += ",\"value\":" + json_string(drawing_text_to_utf8(attribute.value, code_page));
+      out += "{\"tag\":" + json_utf8(drawing_text_to_utf8(attribute.tag, code_page));
+      out += ",\"value\":" + json_utf8(drawing_text_to_utf8(attribute.value, code_page));
       out += std::string(",\"invisible\":") + (attribute.invisible ? "true" : "false");
       out += std::string(",\"constant\":") + (attribute.constant ? "true" : "false") + "}";
     }

@@ -6,20 +6,22 @@
 #include <cerrno>
 #include <memory>
 
+#include "view/display_module/dwg/dxf_names.h"
+
 namespace tessary::dwg_info {
 namespace {
 
-// The character sets of the drawing code page numbers, as the C library's
-// converter names them (the numbers as the DXF writer names them).
-constexpr std::array<const char*, 43> charset_names{
-    "CP437",     "ASCII",      "ISO-8859-1", "ISO-8859-2", "ISO-8859-3", "ISO-8859-4", "ISO-8859-5",
-    "ISO-8859-6", "ISO-8859-7", "ISO-8859-8", "ISO-8859-9", "CP437",      "CP850",      "CP852",
-    "CP855",     "CP857",      "CP860",      "CP861",      "CP863",      "CP864",      "CP865",
-    "CP869",     "CP932",      "MACINTOSH",  "BIG5",       "EUC-KR",     "JOHAB",      "CP866",
-    "CP1250",    "CP1251",     "CP1252",     "GB2312",     "CP1253",     "CP1254",     "CP1255",
-    "CP1256",    "CP1257",     "CP874",      "CP932",      "CP936",      "CP949",      "CP950",
-    "JOHAB",
-};
+// The C library converter's name of a drawing code page, from the name the
+// DXF header gives it ("DOS850" is "CP850", "ANSI_1252" is "CP1252",
+// "ISO8859-1" is "ISO-8859-1"; "MACINTOSH", "BIG5", "GB2312" as they are).
+std::string charset_name(std::uint16_t code_page) {
+  std::string name(dwg::dxf_code_page_name(code_page));
+  if (name.rfind("DOS", 0) == 0) return "CP" + name.substr(3);
+  if (name.rfind("ANSI_", 0) == 0) return "CP" + name.substr(5);
+  if (name.rfind("ISO8859-", 0) == 0) return "ISO-8859-" + name.substr(8);
+  if (name == "KSC5601") return "EUC-KR";
+  return name;
+}
 
 struct ConverterCloser {
   void operator()(void* converter) const { iconv_close(static_cast<iconv_t>(converter)); }
@@ -31,8 +33,7 @@ std::string drawing_text_to_utf8(std::string_view text, std::uint16_t code_page)
   bool plain = true;
   for (unsigned char c : text) plain = plain && c < 0x80;
   if (plain) return std::string(text);
-  const char* charset = code_page < charset_names.size() ? charset_names[code_page] : charset_names[0];
-  iconv_t opened = iconv_open("UTF-8", charset);
+  iconv_t opened = iconv_open("UTF-8", charset_name(code_page).c_str());
   if (opened == reinterpret_cast<iconv_t>(-1)) opened = iconv_open("UTF-8", "CP437");
   if (opened == reinterpret_cast<iconv_t>(-1)) return std::string(text);
   const std::unique_ptr<void, ConverterCloser> converter(opened);

@@ -10,22 +10,7 @@
 namespace tessary::dwg_info {
 namespace {
 
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string quoted(const std::string& text) { return json_string(text, JsonText::raw_bytes); }
 
 std::string number(double value) { return std::isfinite(value) ? format_number(value) : "null"; }
 std::string point(const dwg::Point3& p) { return "[" + number(p.x) + "," + number(p.y) + "," + number(p.z) + "]"; }
@@ -83,6 +68,23 @@ std::string entity_array(const dwg::Drawing& drawing, const dwg::EntityList& lis
 }
 
 }  // namespace
+
+std::string json_string(const std::string& text, JsonText kind) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || (c >= 0x7F && kind == JsonText::raw_bytes)) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+      out += buffer;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
 
 void write_json_report(std::ostream& out, const ReportInput& input) {
   const dwg::Drawing& drawing = *input.drawing;

@@ -19,6 +19,12 @@ struct ReportInput {
 void write_text_report(std::ostream& out, const ReportInput& input);
 void write_json_report(std::ostream& out, const ReportInput& input);
 
+// A JSON string of `text`: quotes, backslashes and control bytes escaped,
+// and the bytes from 0x7F up too when the text is the drawing's own bytes
+// (raw_bytes) rather than UTF-8.
+enum class JsonText { raw_bytes, utf8 };
+std::string json_string(const std::string& text, JsonText kind);
+
 // A number as dwg-info prints it: up to 10 significant digits.
 std::string format_number(double value);
 
