@@ -311,8 +311,12 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
   std::int64_t done = 0;
   for (const Planned& planned : plans) {
     if (progress) {
-      progress->set_detail(std::to_string(report.added) + " added, " + std::to_string(report.skipped.size()) +
-                           " skipped, " + std::to_string(report.refused.size()) + " refused");
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      const double rate = seconds > 0 ? static_cast<double>(report.seen) / seconds : 0.0;
+      progress->set_detail(std::to_string(report.seen) + " files seen, " + std::to_string(report.added) + " added, " +
+                           std::to_string(report.skipped.size()) + " skipped, " +
+                           std::to_string(report.refused.size()) + " refused, " +
+                           std::to_string(static_cast<long>(rate)) + " drawings a second");
       progress->update(++done);
     }
     const std::string key = padded_key(planned.project, planned.name);
