@@ -121,9 +121,13 @@ void BM_TenThousandNextSteps(benchmark::State& state) {
   db::RecordStore store(parts.settings, bench_office.paths(), parts.projects, parts.messages,
                         parts.abort);
   store.open_and_position();
+  const std::int32_t first = store.current_record_number();
   for (auto _ : state) {
     for (int step = 0; step < 10000; ++step) {
-      if (store.scan_next() != 0) store.scan_first();
+      // Past the last record the step reads it again: start over.
+      const std::int32_t before = store.current_record_number();
+      store.next_record();
+      if (store.current_record_number() == before) store.read_record(first);
     }
     benchmark::DoNotOptimize(store.current_record_number());
   }

@@ -321,19 +321,6 @@ int RecordStore::previous_record() {
   return step(false, DatabaseContext::previous_record_location, false);
 }
 
-int RecordStore::scan_first() {
-  const Status first = drawing_index_->first_entry();
-  if (!positioned(first)) stop(first, DatabaseContext::scan_first_location);
-  read_record(drawing_index_->record_number());
-  return 0;
-}
-
-int RecordStore::scan_next() { return step(true, DatabaseContext::scan_next_location, true); }
-
-int RecordStore::scan_previous() {
-  return step(false, DatabaseContext::scan_previous_location, true);
-}
-
 void RecordStore::go_to_project(std::string_view name) {
   const std::string prefix = pad_to_width(name, kProjectNameWidth);
   const Status found = drawing_index_->find_key(prefix, 0, dbase::FindMode::prefix);

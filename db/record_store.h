@@ -1,6 +1,7 @@
 // The drawing record store: the drawing table, its index and the project
 // table, open for the whole run, and the current record that the Record
-// window shows. Every step, scan, search and edit goes through it.
+// window shows. Every step and edit goes through it, and the searches read
+// the records through the reading it hands out.
 //
 // Failures of the table library that the program cannot go on from end it
 // through the program abort ("DB error %d: %s" with a context text); the
@@ -16,6 +17,7 @@
 #include "db/database_error.h"
 #include "db/drawing_record.h"
 #include "db/project_record.h"
+#include "db/record_reading.h"
 #include "db/store_ports.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
@@ -84,12 +86,6 @@ class RecordStore {
   int next_record();
   int previous_record();
 
-  // The searches' walk over every record in index order. scan_next and
-  // scan_previous return -1 when the step hit the end (start), else 0.
-  int scan_first();
-  int scan_next();
-  int scan_previous();
-
   // Positions on the first record of the project `name` (8 characters,
   // blank-padded), or on the record after its place when it has none.
   void go_to_project(std::string_view name);
@@ -149,6 +145,12 @@ class RecordStore {
   StoreMessages& messages() { return messages_; }
   shell::ProgramAbort& program_abort() { return abort_; }
 
+  // What the searches read: the open table and index with the running
+  // count and the current record. Only while the store is open.
+  RecordReading reading() {
+    return RecordReading{*drawing_table_, *drawing_index_, record_count_, current_record_number_};
+  }
+
   // The open library and handles, for the project store and the time log.
   // Null while the store is closed.
   dbase::TableLibrary* library() { return library_.get(); }
@@ -156,8 +158,8 @@ class RecordStore {
   dbase::Index* drawing_index() { return drawing_index_.get(); }
   dbase::Table* project_table() { return project_table_.get(); }
 
-  // Loads the project named `name` into the current project (see
-  // project_lookup.h). Runs after every record read.
+  // Loads the project named `name` into the current project. Runs after
+  // every record read.
   void look_up_project(std::string_view name);
   // Forgets the name of a project found missing, so that the next lookup of
   // that name reads the table again (after a project was added).

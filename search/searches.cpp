@@ -86,8 +86,7 @@ void Searches::message(std::string_view box_title, std::string_view text) {
 template <typename Work>
 void Searches::reading_the_table(int search_field, Work&& work) {
   try {
-    TableCursor cursor(*store_.drawing_table(), *store_.drawing_index(), search_field, store_.record_count(),
-                       store_.current_record_number());
+    TableCursor cursor(store_.reading(), search_field);
     work(cursor);
   } catch (const TableScanError& failure) {
     store_.stop(failure.status(), failure.context());

@@ -53,8 +53,8 @@ class Searches {
   // nullopt when the search ends here.
   std::optional<int> ask_field_and_text(std::string_view list_title);
   void message(std::string_view title, std::string_view text);
-  // Runs work(cursor) over a TableCursor on the store's open table and
-  // index for `search_field`; a failure of the library there is the
+  // Runs work(cursor) over a TableCursor on the store's reading for
+  // `search_field`; a failure of the library there is the
   // database error stop. The store's current record is read afresh after
   // every search and list.
   template <typename Work>

@@ -5,7 +5,8 @@
 // visits the index entries in order as the record store does (a row marked
 // deleted leaves the previous record current). Other fields, and records
 // read by number, come from the table itself. The program runs it over the
-// record store's open table and index, da-ruve over its own.
+// reading the record store hands out, da-ruve and the web catalogue over
+// their own tables.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "db/database_error.h"
+#include "db/record_reading.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/ndx_index.h"
 #include "search/record_cursor.h"
@@ -46,6 +48,10 @@ class TableCursor final : public RecordCursor {
   TableCursor(dbase::Table& table, dbase::Index& index, int scanned_field,
               std::optional<std::int32_t> running_record_count = std::nullopt,
               std::int32_t current_record = 0);
+  // Over what the record store hands out (its running count and current
+  // record included).
+  TableCursor(const db::RecordReading& reading, int scanned_field)
+      : TableCursor(reading.table, reading.index, scanned_field, reading.record_count, reading.current_record) {}
   TableCursor(const TableCursor&) = delete;
   TableCursor& operator=(const TableCursor&) = delete;
 

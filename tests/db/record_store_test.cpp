@@ -7,6 +7,7 @@
 
 #include "db/project_append.h"
 #include "db/store_fixture.h"
+#include "db/store_scan.h"
 #include "db/layouts/table_layouts.h"
 
 namespace tessary::db {
@@ -82,15 +83,15 @@ TEST_F(RecordStoreTest, StepsRunThroughAllProjectsWithoutWrapAround) {
 TEST_F(RecordStoreTest, ScanReportsTheEndsWithTheLastRecordCurrent) {
   open();
   store().next_record();
-  ASSERT_EQ(store().scan_first(), 0);
+  ASSERT_EQ(testing::scan_first(store()), 0);
   EXPECT_EQ(current(), 3);
   std::vector<std::int32_t> seen;
-  while (store().scan_next() == 0) seen.push_back(current());
+  while (testing::scan_next(store()) == 0) seen.push_back(current());
   EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 5, 4}));
   EXPECT_EQ(current(), 4);
-  EXPECT_EQ(store().scan_previous(), 0);
+  EXPECT_EQ(testing::scan_previous(store()), 0);
   EXPECT_EQ(current(), 5);
-  while (store().scan_previous() == 0) {
+  while (testing::scan_previous(store()) == 0) {
   }
   EXPECT_EQ(current(), 3);
 }
@@ -153,9 +154,9 @@ TEST_F(RecordStoreTest, DeleteMovesToTheFollowingRecordOrRepositions) {
     // The row stays in the table, marked deleted.
     EXPECT_EQ(case_rig.store.read_record(c.delete_record), -1) << c.what;
     // Stepping never meets the deleted record again.
-    case_rig.store.scan_first();
+    testing::scan_first(case_rig.store);
     std::vector<std::int32_t> seen{case_rig.store.current_record_number()};
-    while (case_rig.store.scan_next() == 0) seen.push_back(case_rig.store.current_record_number());
+    while (testing::scan_next(case_rig.store) == 0) seen.push_back(case_rig.store.current_record_number());
     EXPECT_EQ(seen.size(), 4u) << c.what;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), c.delete_record), 0) << c.what;
   }

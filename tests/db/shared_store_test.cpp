@@ -6,6 +6,7 @@
 #include "db/layouts/table_layouts.h"
 #include "db/record_store.h"
 #include "db/store_fixture.h"
+#include "db/store_scan.h"
 #include "shell/message_texts.h"
 
 namespace tessary::db {
@@ -69,9 +70,9 @@ TEST_F(SharedStoreTest, BothStationsDeletingOneRecordIsNoFailure) {
   ASSERT_EQ(b.store.delete_current_record(), 0);
   EXPECT_EQ(b.store.current_record_number(), 5);
   EXPECT_EQ(b.store.library()->status(), dbase::Status::ok);
-  b.store.scan_first();
+  testing::scan_first(b.store);
   int live = 1;
-  while (b.store.scan_next() == 0) ++live;
+  while (testing::scan_next(b.store) == 0) ++live;
   EXPECT_EQ(live, 4);
 }
 

@@ -4,6 +4,7 @@
 
 #include "db/project_record.h"
 #include "db/record_store.h"
+#include "db/store_scan.h"
 #include "platform/dos_path.h"
 #include "search/entry_texts.h"
 #include "search/result_paging.h"
@@ -53,9 +54,9 @@ class NoNotice final : public WorkingNotice {
 class StoreSteps final : public RecordCursor {
  public:
   StoreSteps(db::RecordStore& store, int search_field) : store_(store), search_field_(search_field) {}
-  void scan_first() override { store_.scan_first(); }
-  bool scan_next() override { return store_.scan_next() != -1; }
-  bool scan_previous() override { return store_.scan_previous() != -1; }
+  void scan_first() override { db::testing::scan_first(store_); }
+  bool scan_next() override { return db::testing::scan_next(store_) != -1; }
+  bool scan_previous() override { return db::testing::scan_previous(store_) != -1; }
   bool read_record(std::int32_t record_number) override { return store_.read_record(record_number) == 0; }
   std::int32_t current_record_number() const override { return store_.current_record_number(); }
   std::int32_t running_record_count() const override { return store_.record_count(); }
@@ -90,8 +91,7 @@ class TableCursorStoreTest : public testing::DrawingTableTest {
   }
 
   std::unique_ptr<TableCursor> read_ahead(int field) {
-    return std::make_unique<TableCursor>(*store_->drawing_table(), *store_->drawing_index(), field,
-                                         store_->record_count(), store_->current_record_number());
+    return std::make_unique<TableCursor>(store_->reading(), field);
   }
 
   shell::Settings settings_;
