@@ -137,13 +137,13 @@ TEST_F(IntakeTest, FoldersOfDrawingsBecomeRecordsWithTitleBlockFieldsAndThumbnai
 }
 
 TEST_F(IntakeTest, ProjectCodesTheDryRunAndBytesKeptAsTheDrawingStoresThem) {
-  drawing("ARCHIVE/OLD/A1.DWG");
-  write("MAP.TXT", "GEN2 = DRAWN\n");
+  drawing("ARCHIVE/OLD/A1.DWG", {"TWO\r\nLINES", "J\x99RG", "A"});
+  write("MAP.TXT", "GEN2 = DRAWN\nDESCRIPT = TITLE\n");
   const std::string before = database_bytes();
   Outcome outcome = run("intake OFFICE ARCHIVE --project oldjobs --map MAP.TXT --dry-run");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(outcome.output.substr(0, outcome.output.find("intake (dry run")),
-            "add OLDJOBS/A1 C:\\ARCHIVE\\OLD\\ GEN2='J\x99RG'\nproject OLDJOBS would be added\n");
+            "add OLDJOBS/A1 C:\\ARCHIVE\\OLD\\ DESCRIPT='TWO  LINES' GEN2='J\x99RG'\nproject OLDJOBS would be added\n");
   EXPECT_EQ(database_bytes(), before);
 
   outcome = run("intake OFFICE ARCHIVE --project oldjobs --map MAP.TXT");
@@ -199,6 +199,8 @@ TEST_F(IntakeTest, FilesThatCannotBeRecordsAreListedAndTheRunGoesOn) {
   drawing("PLANS/PUMPS/TOOLONGNAME.DWG");
   drawing("PLANS/PUMPS/CON.DWG");
   drawing("PLANS/New Folder/X1.DWG");
+  drawing("PLANS/Jobs/J1.DWG");
+  drawing("PLANS/JOBS/J2.DWG");  // C:\PLANS\JOBS\ is this folder, never Jobs
   fs::create_symlink(office_ / "PLANS", office_ / "PLANS/PUMPS/LOOP");
   fs::create_symlink("SELF", office_ / "PLANS/SELF");  // a link to itself
   test_support::TempDirectory outside("tessary-intake-outside");
@@ -217,6 +219,7 @@ TEST_F(IntakeTest, FilesThatCannotBeRecordsAreListedAndTheRunGoesOn) {
       {pumps + "TOOLONGNAME.DWG", "the name is longer than the drawing name's 8 characters"},
       {"PLANS/New Folder/X1.DWG", "the folder name 'NEW FOLDER' has characters DOS does not allow"},
       {"PLANS/SELF", "cannot be read: "},
+      {"PLANS/Jobs/J1.DWG", "the folder's DOS path C:\\PLANS\\JOBS leads to another folder (names that differ only in case)"},
       {(outside.path() / "X/OUT.DWG").string(), "the folder lies under no mapped drive"},
   };
   for (const auto& [file, reason] : refusals) {
@@ -225,7 +228,7 @@ TEST_F(IntakeTest, FilesThatCannotBeRecordsAreListedAndTheRunGoesOn) {
   EXPECT_NE(outcome.errors.find("the drive map (TESSARY_DRIVES):\n  C: = " + office_.string() + "\n"),
             std::string::npos)
       << outcome.errors;
-  EXPECT_EQ(recorded_keys(), (std::map<std::string, int>{{"PUMPS/PS-100", 1}}));
+  EXPECT_EQ(recorded_keys(), (std::map<std::string, int>{{"JOBS/J2", 1}, {"PUMPS/PS-100", 1}}));
   EXPECT_EQ(run("check OFFICE").status, 0);
 }
 

@@ -142,6 +142,13 @@ std::optional<std::string> plan_names(const fs::path& file, const IntakeOptions&
     }
     start = end + 1;
   }
+  // Upper case is how DOS stations write the path; it must still lead here,
+  // not to a folder whose name differs only in case.
+  const platform::ResolvedPath back = paths.resolve_existing(dos);
+  std::error_code ignored;
+  if (!back.ok() || !fs::equivalent(back.host, file.parent_path(), ignored)) {
+    return "the folder's DOS path " + dos + " leads to another folder (names that differ only in case)";
+  }
   planned.folder = dos;
   planned.path = dos.back() == '\\' ? dos : dos + "\\";
   if (planned.path.size() > db::kPathWidth) return "the folder's DOS path is longer than the path field's 127 characters";
@@ -263,6 +270,11 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
         for (const MapEntry& entry : options.map.entries) {
           std::optional<std::string> value = dwg::first_attribute_value(inserts, entry.tag, entry.block);
           if (!value) continue;
+          // A line break would split the record's text in the forms and in
+          // an export: it becomes a blank.
+          for (char& c : *value) {
+            if (c == '\r' || c == '\n') c = ' ';
+          }
           if (value->size() > field_width(entry.field)) {
             value->resize(field_width(entry.field));
             ++report.cut_values;
