@@ -29,6 +29,7 @@ int run_check(const Words& words);
 int run_reindex(const Words& words);
 int run_demo(const Words& words);
 int run_thumbnails(const Words& words);
+int run_publish(const Words& words);
 int run_hours(const Words& words);
 int run_intake(const Words& words);
 

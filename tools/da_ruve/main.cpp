@@ -26,6 +26,7 @@ constexpr Command commands[] = {
     {"check", run_check, "check NAME                   table and index agree; exit 1 with a report if not"},
     {"reindex", run_reindex, "reindex NAME                 rebuild the index from the table"},
     {"search", run_search, "search NAME --hard TEXT|--soft WORDS --field N [--all]   the program's searches"},
+    {"publish", run_publish, "publish NAME OUT.pdf [--project CODE] [--hard TEXT|--soft WORDS --field N] [--psc SETUP.PSC]   one PDF set: register, then a page per drawing"},
     {"thumbnails", run_thumbnails, "thumbnails NAME [--force]    every drawing's wallet image (.FV0), the Record window's thumbnail"},
     {"hours", run_hours, "hours NAME [--by project|drawing|month|week] [--csv] [--chart F] [--check]   the time log's hours"},
     {"intake", run_intake, "intake NAME DIR... [--project CODE|--project-from-folder] [--map MAP.TXT] [--thumbnails] [--update] [--dry-run]   records for the DWG files of folders"},

@@ -16,6 +16,7 @@
 #include "search/unattended_search.h"
 #include "tools/da_ruve/commands.h"
 #include "tools/da_ruve/drawing_database.h"
+#include "tools/da_ruve/record_search.h"
 
 namespace tessary::da_ruve {
 
@@ -38,55 +39,19 @@ constexpr const char* help =
     "a tab, then the list's entry text. The search summary follows on standard\n"
     "error.\n";
 
-struct SearchRequest {
-  std::string name;
-  std::optional<std::string> hard_text;
-  std::optional<std::string> soft_text;
-  int field = -1;
-  bool every_match = false;
-};
-
-std::optional<int> parse_field(const std::string& text) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 // Nullopt after the help or a usage error has been printed; `status` is
 // then the exit status.
-std::optional<SearchRequest> parse_request(const Words& words, int& status) {
+std::optional<SearchRequest> parse_request(const Words& words, int& status, std::string& name) {
   Arguments arguments;
   const Syntax syntax = Syntax("search", help).flag("--all").option("--hard").option("--soft").option("--field");
   if (std::optional<int> done = read_arguments(syntax, words, arguments)) {
     status = *done;
     return std::nullopt;
   }
-  SearchRequest request;
-  request.name = arguments.names[0];
-  request.hard_text = arguments.value("--hard");
-  request.soft_text = arguments.value("--soft");
-  request.every_match = arguments.flag("--all");
-  const std::optional<std::string> field_word = arguments.value("--field");
-  const std::optional<int> field = field_word ? parse_field(*field_word) : std::nullopt;
-  const char* problem = nullptr;
-  if (request.hard_text.has_value() == request.soft_text.has_value()) {
-    problem = "give either --hard TEXT or --soft WORDS";
-  } else if (!field_word) {
-    problem = "--field N expected";
-  } else if (!field || *field >= search::kSearchFieldCount) {
-    problem = "--field needs a number from 0 to 11";
-  } else if (request.every_match && !request.hard_text) {
-    problem = "--all goes with --hard";
-  }
-  if (problem != nullptr) {
-    status = usage_error("search", problem);
-    return std::nullopt;
-  }
-  request.field = *field;
+  name = arguments.names[0];
+  std::string problem;
+  std::optional<SearchRequest> request = read_search_request(arguments, true, true, problem);
+  if (!request) status = usage_error("search", problem);
   return request;
 }
 
@@ -138,25 +103,25 @@ int run_soft(search::SearchState& state, search::TableCursor& cursor, const Sear
 
 int run_search(const Words& words) {
   int status = exit_usage;
-  const std::optional<SearchRequest> request = parse_request(words, status);
+  std::string name;
+  const std::optional<SearchRequest> request = parse_request(words, status, name);
   if (!request) return status;
   if (request->field == search::kTotalTimeField) {
     std::fputs("da-ruve search: Not implemented yet!\n", stderr);
     return exit_usage;
   }
   search::SearchState state;
-  state.search_text = request->hard_text ? *request->hard_text : *request->soft_text;
-  if (state.search_text.size() > search::kSearchTextLength) state.search_text.resize(search::kSearchTextLength);
+  state.search_text = request->search_text();
   if (state.search_text.empty()) return usage_error("search", "the search text is empty");
 
-  auto database = open_database("search", request->name);
+  auto database = open_database("search", name);
   if (!database) return exit_usage;
   try {
     search::TableCursor cursor(database->drawings(), database->index(), request->field);
     return request->hard_text ? run_hard(state, cursor, *request) : run_soft(state, cursor, *request);
   } catch (const search::TableScanError& failure) {
     std::fflush(stdout);
-    return report_failure("search", request->name + ": " + failure.what());
+    return report_failure("search", name + ": " + failure.what());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "shell/ui_toolkit/graphics/screen_surface.h"
 #include "shell/ui_toolkit/window.h"
 #include "tools/da_ruve/drawing_database.h"
+#include "tools/da_ruve/project_directories.h"
 #include "tools/da_ruve/progress.h"
 #include "view/display_module/drawing/display_settings.h"
 #include "view/display_module/drawing/drawing_view.h"
@@ -22,32 +23,6 @@
 
 namespace tessary::da_ruve {
 namespace {
-
-// The projects' directories by project name (as stored, 8 characters).
-bool read_projects(dbase::Table& table, std::map<std::string, shell::ProjectDirectory>& projects,
-                   std::string& error) {
-  const auto count = table.record_count();
-  if (count.status != dbase::Status::ok) {
-    error = table.path().string() + ": " + status_text(count.status);
-    return false;
-  }
-  for (std::int32_t record = 1; record <= count.count; ++record) {
-    const dbase::Status status = table.read_row(record);
-    if (status == dbase::Status::deleted) continue;
-    if (status != dbase::Status::ok) {
-      error = table.path().string() + " row " + std::to_string(record) + ": " + status_text(status);
-      return false;
-    }
-    shell::ProjectDirectory directory;
-    directory.drive = std::string(table.field_view(db::project_field::drive));
-    for (int level = 0; level < 6; ++level) {
-      directory.directories[static_cast<std::size_t>(level)] =
-          std::string(table.field_view(db::project_field::directory_1 + 2 * level));
-    }
-    projects.emplace(std::string(table.field_view(db::project_field::name)), std::move(directory));
-  }
-  return true;
-}
 
 // The wallet file of one drawing read from `drawing_file`.
 std::vector<std::uint8_t> wallet_of(const dwg::Drawing& drawing, const std::filesystem::path& drawing_file,

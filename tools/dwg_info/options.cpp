@@ -85,7 +85,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       options.pdf_options.output_path = value;
     } else if (argument == "--pen-widths") {
       if (!next(value)) return parsed;
-      const std::optional<drawing::PdfPens> pens = parse_pen_widths(value, options.pdf_options.pens);
+      const std::optional<drawing::PdfPens> pens = drawing::parse_pen_widths(value, options.pdf_options.pens);
       if (!pens) {
         parsed.error = "bad --pen-widths: " + value + " (up to eight widths in millimetres, none below 0)";
         return parsed;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/dos_path.h"
@@ -19,21 +18,6 @@ namespace tessary::dwg_info {
 
 namespace fs = std::filesystem;
 using namespace tessary::drawing;
-
-std::optional<PdfPens> parse_pen_widths(const std::string& text, PdfPens pens) {
-  std::size_t start = 0;
-  for (int pen = 0;; ++pen) {
-    const std::size_t comma = text.find(',', start);
-    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (pen >= kPenCount || part.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double width = std::strtod(part.c_str(), &end);
-    if (end != part.c_str() + part.size() || !std::isfinite(width) || width < 0.0) return std::nullopt;
-    pens.widths_mm[static_cast<std::size_t>(pen)] = width;
-    if (comma == std::string::npos) return pens;
-    start = comma + 1;
-  }
-}
 
 int run_pdf(const dwg::Drawing& drawing, const PngOptions& options, const std::string& page_setup_path,
             const PdfOptions& pdf) {

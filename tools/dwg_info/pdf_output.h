@@ -17,11 +17,6 @@ struct PdfOptions {
   drawing::PdfPens pens;    // --pen-widths, --mono
 };
 
-// The pen widths of "W1,W2,...": up to eight millimetre widths for pens 1
-// up, each a number not below 0; pens not named keep their width. Nullopt
-// when the text is not such a list.
-std::optional<drawing::PdfPens> parse_pen_widths(const std::string& text, drawing::PdfPens pens);
-
 // Plots `drawing` seen as `view` says into `pdf.output_path` with the page
 // setup file `page_setup_path` (empty: the default settings; a short or
 // damaged file gives the default settings and a warning). Exit status as

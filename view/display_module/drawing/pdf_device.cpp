@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "shell/ui_toolkit/graphics/palette.h"
@@ -42,6 +43,21 @@ Bounds2 reach_of(const PageSize& page) {
 double usable_length(double length) { return std::isfinite(length) ? std::abs(length) : 0.0; }
 
 }  // namespace
+
+std::optional<PdfPens> parse_pen_widths(const std::string& text, PdfPens pens) {
+  std::size_t start = 0;
+  for (int pen = 0;; ++pen) {
+    const std::size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (pen >= kPenCount || part.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double width = std::strtod(part.c_str(), &end);
+    if (end != part.c_str() + part.size() || !std::isfinite(width) || width < 0.0) return std::nullopt;
+    pens.widths_mm[static_cast<std::size_t>(pen)] = width;
+    if (comma == std::string::npos) return pens;
+    start = comma + 1;
+  }
+}
 
 PageSize pdf_page_size(const PlotSettings& settings) {
   const PlotGeometry geometry = plot_geometry(settings, ViewExtent{});

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "view/display_module/drawing/pdf_document.h"
 #include "view/display_module/drawing/plot_geometry.h"
@@ -29,6 +31,11 @@ struct PdfPens {
                                           kDefaultPenWidthMillimetres, kDefaultPenWidthMillimetres};
   bool mono = false;
 };
+
+// The pen widths of "W1,W2,...": up to eight millimetre widths for pens 1
+// up, each a number not below 0; pens not named keep their width. Nullopt
+// when the text is not such a list.
+std::optional<PdfPens> parse_pen_widths(const std::string& text, PdfPens pens);
 
 // The size in points of the sheet of `settings`.
 struct PageSize {
