@@ -7,6 +7,24 @@
 #include "view/display_module/dwg/dxf_writer.h"
 
 namespace tessary::dwg_info {
+namespace {
+
+// A stored name for a message: bytes below 32 and 127 as \xNN.
+std::string printable(const std::string& name) {
+  std::string text;
+  for (unsigned char c : name) {
+    if (c < 32 || c == 127) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      text += escaped;
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
+}  // namespace
 
 int run_dxf(const dwg::Drawing& drawing, const std::vector<std::string>& warnings, const std::string& drawing_path,
             const std::string& output_path, const std::string& fonts_directory) {
@@ -18,6 +36,11 @@ int run_dxf(const dwg::Drawing& drawing, const std::vector<std::string>& warning
   options.shape_name = [&shapes](std::string_view file, std::uint16_t number) { return shapes.name(file, number); };
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "dwg-info: %s: %s\n", drawing_path.c_str(), warning.c_str());
+  for (const dwg::DxfRename& rename : dwg::dxf_renames(drawing)) {
+    std::fprintf(stderr, "dwg-info: %s: %.*s name \"%s\" cannot stand in a DXF; written as \"%s\"\n",
+                 drawing_path.c_str(), static_cast<int>(rename.table.size()), rename.table.data(),
+                 printable(rename.stored).c_str(), rename.written.c_str());
+  }
   if (output_path != "-") {
     std::string error;
     if (!dwg::write_dxf_file(drawing, output_path, error, options)) {

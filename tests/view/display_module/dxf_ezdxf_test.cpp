@@ -4,6 +4,7 @@
 // the checker script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
+#include "view/display_module/dwg_dxf_oracle.h"
 #include "view/display_module/dwg_fixtures.h"
 #include "view/display_module/dxf_ezdxf_runner.h"
 
@@ -75,6 +77,61 @@ TEST(DxfInteroperability, EzdxfDecodesAccentedNamesInTheDrawingsCodePage) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "CAF\u00C9|Stra\u00DFe \u00E0 d\u00E9j\u00E0");
+}
+
+// A damaged drawing's table names that no Release 12 name may hold: the DXF
+// writes them legal and unique, every reference follows, the renames are
+// reported, and ezdxf loads and audits the file without a fault.
+TEST(DxfInteroperability, TableNamesNoDxfCanHoldAreWrittenLegalAndReferencesFollow) {
+  Drawing drawing = new_drawing();
+  EntityListBuilder b(drawing.entities);
+  const std::vector<std::string> bad_layers = {"A=B", "A`B", "A/B", "A*B", std::string("A\x01" "B"), "A_B"};
+  for (const std::string& name : bad_layers) {
+    b.style.layer = add_layer(drawing, name, 3);
+    b.line({0, 0, 0}, {1, 1, 0});
+  }
+  b.style.layer = 0;
+  TextData styled;
+  styled.style = static_cast<std::uint8_t>(add_style(drawing, "ROM;ANS", "romans"));
+  styled.height = 1;
+  styled.value = "styled";
+  b.text(styled);
+  const std::int16_t door = add_block(drawing, "DO=OR");
+  EntityListBuilder(drawing.blocks[static_cast<std::size_t>(door)].entities).line({0, 0, 0}, {1, 0, 0});
+  Insert insert;
+  insert.block = door;
+  b.insert(insert);
+  fit_header_to_entities(drawing);
+
+  const std::vector<DxfRename> renames = dxf_renames(drawing);
+  std::vector<std::string> written;
+  for (const DxfRename& rename : renames) written.push_back(std::string(rename.table) + ":" + rename.written);
+  EXPECT_EQ(written, (std::vector<std::string>{"LAYER:A_B_1", "LAYER:A_B_2", "LAYER:A_B_3", "LAYER:A_B_4",
+                                               "LAYER:A_B_5", "STYLE:ROM_ANS", "BLOCK:DO_OR"}));
+
+  const std::optional<testing::DxfDrawing> dxf = testing::parse_dxf(write_dxf(drawing));
+  ASSERT_TRUE(dxf);
+  std::vector<std::string> lines_on;
+  for (const auto& entity : dxf->entities)
+    if (entity.type == "LINE") lines_on.push_back(*entity.text(8));
+  EXPECT_EQ(lines_on, (std::vector<std::string>{"A_B_1", "A_B_2", "A_B_3", "A_B_4", "A_B_5", "A_B"}));
+  for (const auto& entity : dxf->entities) {
+    if (entity.type == "TEXT") EXPECT_EQ(entity.text(7), "ROM_ANS");
+    if (entity.type == "INSERT") EXPECT_EQ(entity.text(2), "DO_OR");
+  }
+  EXPECT_NE(std::find(dxf->block_names.begin(), dxf->block_names.end(), "DO_OR"), dxf->block_names.end());
+
+  const std::string python = testing::python_with_ezdxf();
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/packages.txt lists it)";
+  const test_support::TempDirectory directory("tessary-dxf-names");
+  const fs::path path = directory / "NAMES.DXF";
+  std::string error;
+  ASSERT_TRUE(write_dxf_file(drawing, path, error)) << error;
+  const testing::EzdxfReport report = testing::run_ezdxf_check(python, {path});
+  EXPECT_TRUE(report.ran) << report.output;
+  for (const std::string& problem : report.problems) ADD_FAILURE() << "ezdxf: " << problem;
+  const auto found = report.lines.find(path.string());
+  EXPECT_EQ(found == report.lines.end() ? "no line" : found->second, testing::expected_ezdxf_line(drawing));
 }
 
 }  // namespace

@@ -11,15 +11,16 @@ namespace tessary::dwg {
 namespace {
 
 template <class Record, class WriteBody>
-void write_table(DxfGroups& out, std::string_view table, const std::vector<Record>& records, WriteBody body,
-                 std::size_t extra_records = 0) {
+void write_table(DxfGroups& out, std::string_view table, const std::vector<Record>& records,
+                 const std::vector<std::string>& names, WriteBody body, std::size_t extra_records = 0) {
   out.start("TABLE");
   out.text(2, table);
   out.integer(70, static_cast<long>(records.size() + extra_records));
-  for (const Record& record : records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const Record& record = records[i];
     if (record.flags & table_flag_deleted) continue;
     out.start(table);
-    out.text(2, record.name);
+    out.text(2, names[i]);
     out.integer(70, record.flags);
     body(record);
   }
@@ -148,11 +149,11 @@ bool has_acad_appid(const Drawing& drawing) {
 void write_dxf_tables(DxfGroups& out, const Drawing& drawing, const DxfNames& names) {
   out.start("SECTION");
   out.text(2, "TABLES");
-  write_table(out, "VPORT", drawing.vports, [&](const Vport& v) { write_vport(out, v); });
+  write_table(out, "VPORT", drawing.vports, names.written(DxfTable::vport), [&](const Vport& v) { write_vport(out, v); });
   out.start("ENDTAB");
-  write_table(out, "LTYPE", drawing.linetypes, [&](const Linetype& l) { write_linetype(out, l); });
+  write_table(out, "LTYPE", drawing.linetypes, names.written(DxfTable::linetype), [&](const Linetype& l) { write_linetype(out, l); });
   out.start("ENDTAB");
-  write_table(out, "LAYER", drawing.layers, [&](const Layer& l) {
+  write_table(out, "LAYER", drawing.layers, names.written(DxfTable::layer), [&](const Layer& l) {
     out.integer(62, l.colour);
     const std::string_view linetype = names.linetype(l.linetype);
     out.text(6, linetype.empty() || l.linetype == linetype_by_layer || l.linetype == linetype_by_block
@@ -160,23 +161,23 @@ void write_dxf_tables(DxfGroups& out, const Drawing& drawing, const DxfNames& na
                     : linetype);
   });
   out.start("ENDTAB");
-  write_table(out, "STYLE", drawing.styles, [&](const TextStyle& s) { write_style(out, s); });
+  write_table(out, "STYLE", drawing.styles, names.written(DxfTable::style), [&](const TextStyle& s) { write_style(out, s); });
   out.start("ENDTAB");
-  write_table(out, "VIEW", drawing.views, [&](const View& v) { write_view(out, v); });
+  write_table(out, "VIEW", drawing.views, names.written(DxfTable::view), [&](const View& v) { write_view(out, v); });
   out.start("ENDTAB");
-  write_table(out, "UCS", drawing.ucs, [&](const Ucs& u) { write_ucs(out, u); });
+  write_table(out, "UCS", drawing.ucs, names.written(DxfTable::ucs), [&](const Ucs& u) { write_ucs(out, u); });
   out.start("ENDTAB");
   // Viewports keep their views in extended data of the application ACAD,
   // which a drawing without that record still needs.
   const bool add_acad = !has_acad_appid(drawing);
-  write_table(out, "APPID", drawing.appids, [](const Appid&) {}, add_acad ? 1 : 0);
+  write_table(out, "APPID", drawing.appids, names.written(DxfTable::appid), [](const Appid&) {}, add_acad ? 1 : 0);
   if (add_acad) {
     out.start("APPID");
     out.text(2, "ACAD");
     out.integer(70, 0);
   }
   out.start("ENDTAB");
-  write_table(out, "DIMSTYLE", drawing.dimstyles, [&](const DimStyle& d) { write_dimstyle(out, d); });
+  write_table(out, "DIMSTYLE", drawing.dimstyles, names.written(DxfTable::dimstyle), [&](const DimStyle& d) { write_dimstyle(out, d); });
   out.start("ENDTAB");
   out.start("ENDSEC");
 }

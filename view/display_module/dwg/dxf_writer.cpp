@@ -1,8 +1,9 @@
 #include "view/display_module/dwg/dxf_writer.h"
 
-#include <cstdio>
-#include <memory>
+#include <cstdint>
+#include <span>
 
+#include "platform/user_files.h"
 #include "view/display_module/dwg/dxf_sections.h"
 
 namespace tessary::dwg {
@@ -19,15 +20,15 @@ std::string write_dxf(const Drawing& drawing, const DxfOptions& options) {
   return text;
 }
 
+std::vector<DxfRename> dxf_renames(const Drawing& drawing) {
+  const DxfOptions options;
+  return DxfNames(drawing, options).renames();
+}
+
 bool write_dxf_file(const Drawing& drawing, const std::filesystem::path& path, std::string& error,
                     const DxfOptions& options) {
   const std::string text = write_dxf(drawing, options);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || std::fflush(file.get()) != 0) {
+  if (!platform::replace_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
     error = "cannot write " + path.string();
     return false;
   }

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "view/display_module/dwg/drawing_model.h"
 #include "view/display_module/dwg/dxf_names.h"
@@ -23,7 +24,12 @@ namespace tessary::dwg {
 
 std::string write_dxf(const Drawing& drawing, const DxfOptions& options = {});
 
-// Writes the file; false (and `error` set) when it cannot be written.
+// The table records whose names the DXF of `drawing` writes otherwise than
+// stored (see DxfRename), for a converter to report.
+std::vector<DxfRename> dxf_renames(const Drawing& drawing);
+
+// Writes the file, as a new file renamed over an old one when complete;
+// false (and `error` set) when it cannot be written.
 bool write_dxf_file(const Drawing& drawing, const std::filesystem::path& path, std::string& error,
                     const DxfOptions& options = {});
 
