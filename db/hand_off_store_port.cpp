@@ -1,7 +1,5 @@
 #include "db/hand_off_store_port.h"
 
-#include "shell/drawing_path.h"
-
 namespace tessary::db {
 
 shell::HandOffRecord hand_off_view(const DrawingRecord& record) {
@@ -43,8 +41,7 @@ std::string StoreHandOffPort::drawing_file_name(const shell::HandOffRecord& reco
   // An "@Project" path field names the directories of the drawing's own
   // project, which the lookup makes current.
   store_.look_up_project(record.project);
-  return shell::build_drawing_path(record.path, record.drawing_name, ".DWG",
-                                   store_.projects().current.directory());
+  return store_.drawing_file_name(record.path, record.drawing_name, ".DWG");
 }
 
 void StoreHandOffPort::check_in_and_check_out(const shell::HandOffRecord& record) {

@@ -8,6 +8,7 @@
 #include "db/locked_row.h"
 #include "db/table_layout_check.h"
 #include "platform/dos_path.h"
+#include "shell/drawing_path.h"
 #include "shell/message_texts.h"
 
 namespace tessary::db {
@@ -44,6 +45,11 @@ RecordStore::~RecordStore() { close(); }
 
 std::string RecordStore::database_file_name(std::string_view extension) const {
   return settings_.drawing_database + std::string(extension);
+}
+
+std::string RecordStore::drawing_file_name(std::string_view path_field, std::string_view drawing_name,
+                                           std::string_view extension) const {
+  return shell::build_drawing_path(path_field, drawing_name, extension, projects_.current.directory());
 }
 
 std::filesystem::path RecordStore::existing_file(std::string_view extension) const {

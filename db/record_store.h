@@ -139,6 +139,14 @@ class RecordStore {
 
   // The drawing database name + `extension`, in DOS form.
   std::string database_file_name(std::string_view extension) const;
+  // A drawing's file with `extension` (".DWG", ".FV0", ".FDB", ...) in DOS
+  // form, from the path field and drawing name a record holds: an
+  // "@Project" path field names the current project's directories.
+  std::string drawing_file_name(std::string_view path_field, std::string_view drawing_name,
+                                std::string_view extension) const;
+  std::string drawing_file_name(const DrawingRecord& record, std::string_view extension) const {
+    return drawing_file_name(record.path, record.drawing_name, extension);
+  }
   const platform::DosPaths& paths() const { return paths_; }
   const shell::Settings& settings() const { return settings_; }
   ProjectState& projects() { return projects_; }

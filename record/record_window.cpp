@@ -2,7 +2,6 @@
 
 #include "db/field_labels.h"
 #include "record/record_texts.h"
-#include "shell/drawing_path.h"
 #include "shell/message_texts.h"
 
 namespace tessary::record {
@@ -135,8 +134,7 @@ void RecordWindow::draw_thumbnail(const gfx::Rect& area) {
   if (!fast_view_on_ || kThumbnailMinimumColumns * toolkit_.tk_char_width() >= left) return;
 
   const db::DrawingRecord& record = store_.current_record();
-  const std::string file = shell::build_drawing_path(record.path, record.drawing_name, ".FV0",
-                                                     store_.projects().current.directory());
+  const std::string file = store_.drawing_file_name(record, ".FV0");
   gfx::ScreenSurface& surface = toolkit_.surface();
   const gfx::Rect band{left, top - 10 - char_height, left + kThumbnailWidthPx,
                        top + kThumbnailHeightPx};

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "shell/drawing_path.h"
 #include "shell/message_texts.h"
 #include "view/display_module/drawing/view_commands.h"
 #include "view/display_preferences_dialog.h"
@@ -161,8 +160,7 @@ void DrawingWindows::open(int index) {
   table_.drawing_slot_states[static_cast<std::size_t>(index)] = index;
 
   // 4, 5. The drawing's file.
-  const std::string path = shell::build_drawing_path(current.path, current.drawing_name, ".DWG",
-                                                     store_.projects().current.directory());
+  const std::string path = store_.drawing_file_name(current, ".DWG");
   const platform::ResolvedPath resolved = paths_.resolve_existing(path);
   std::error_code error;
   if (!resolved.ok() || !std::filesystem::is_regular_file(resolved.host, error)) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "shell/drawing_path.h"
 #include "shell/message_texts.h"
 #include "view/fast_raster_database_file.h"
 
@@ -21,13 +20,12 @@ std::string_view error_title() { return shell::message_lookup(shell::MessageText
 std::string FastRasterDescriptions::drawing_file(const db::DrawingRecord& record, std::string_view extension) {
   const db::ProjectRecord& current = store_.projects().current;
   if (platform::equal_ignoring_ascii_case(current.name, record.project)) {
-    return shell::build_drawing_path(record.path, record.drawing_name, extension, current.directory());
+    return store_.drawing_file_name(record, extension);
   }
   // A window's record of another project than the current record's: its
   // own project's directories, then the current record's project again.
   store_.look_up_project(record.project);
-  const std::string file =
-      shell::build_drawing_path(record.path, record.drawing_name, extension, store_.projects().current.directory());
+  const std::string file = store_.drawing_file_name(record, extension);
   store_.look_up_project(store_.current_record().project);
   return file;
 }
