@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <semaphore>
 #include <thread>
@@ -117,6 +118,18 @@ template <typename Answer>
 void CatalogueServer::Routes::answer(const httplib::Request& request, httplib::Response& response, bool api,
                                      Answer&& work) {
   response.set_header("Cache-Control", "no-cache");
+  const auto started = std::chrono::steady_clock::now();
+  // How long the answer took to make, for the browser's tools and the log.
+  struct Timing {
+    httplib::Response& response;
+    std::chrono::steady_clock::time_point started;
+    ~Timing() {
+      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+      char text[48];
+      std::snprintf(text, sizeof text, "app;dur=%.1f", spent.count());
+      response.set_header("Server-Timing", text);
+    }
+  } timing{response, started};
   try {
     OfficeTablesPool::Lease tables = pool_.borrow();
     std::optional<Refusal> refusal = work(*tables);
@@ -359,8 +372,10 @@ void CatalogueServer::Routes::install(httplib::Server& server) {
         first = false;
       }
     }
-    std::printf("%s %s %s %d %zu\n", q.remote_addr.c_str(), q.method.c_str(), target.substr(0, 300).c_str(), r.status,
-                r.body.size());
+    const std::string timing = r.get_header_value("Server-Timing");
+    const std::string milliseconds = timing.starts_with("app;dur=") ? timing.substr(8) + " ms" : "-";
+    std::printf("%s %s %s %d %zu %s\n", q.remote_addr.c_str(), q.method.c_str(), target.substr(0, 300).c_str(),
+                r.status, r.body.size(), milliseconds.c_str());
     std::fflush(stdout);
   });
 }
@@ -374,6 +389,9 @@ CatalogueServer::CatalogueServer(const OfficeSetup& setup, OfficeTablesPool& poo
   server_->set_keep_alive_timeout(5);
   server_->set_keep_alive_max_count(1000);
   server_->set_payload_max_length(16 * 1024);
+  // The head and the body of an answer go out in separate writes: without
+  // this the second waits for the client's delayed acknowledgement (40 ms).
+  server_->set_tcp_nodelay(true);
   routes_->install(*server_);
 }
 
