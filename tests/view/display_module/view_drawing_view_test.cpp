@@ -171,6 +171,39 @@ TEST(ViewDrawingView, FilledShapesNeverShowLessThanTheirOutline) {
   }
 }
 
+TEST(ViewDrawingView, ExtentsOfNothingOfOnePointAndOfTextOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(dwg::Drawing&)> fill;
+    bool extents;  // whether Extents changes the view
+    bool ink;      // whether anything is drawn
+  };
+  const std::vector<Case> cases = {
+      {"nothing drawn", [](dwg::Drawing&) {}, false, false},
+      {"one point", [](dwg::Drawing& d) { dwg::EntityListBuilder(d.entities).point({5, 5, 0}); }, true, true},
+      {"a line of no length", [](dwg::Drawing& d) { add_line(d.entities, {7, 3, 0}, {7, 3, 0}); }, true, true},
+      {"only text", [](dwg::Drawing& d) { dwg::EntityListBuilder(d.entities).text({0, 0}, 2.5, "GENERAL NOTES"); }, true,
+       true},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [width_px, height_px] : {std::pair{74, 54}, std::pair{294, 254}, std::pair{1, 1}}) {
+      SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(width_px) + " x " + std::to_string(height_px));
+      dwg::Drawing drawing = empty_drawing();
+      c.fill(drawing);
+      Fixture f;
+      DrawingView view(drawing, f.fonts, f.settings, nullptr, width_px, height_px);
+      EXPECT_EQ(view.extents(), c.extents);
+      const ViewExtent e = view.state().extent();
+      EXPECT_TRUE(std::isfinite(e.xmin) && std::isfinite(e.ymin) && e.width > 0 && e.height > 0);
+      gfx::ScreenSurface surface(width_px, height_px);
+      view.draw(surface, surface.bounds());
+      int ink = 0;
+      for (int y = 0; y < height_px; ++y) ink += ink_in_row(surface, y);
+      EXPECT_EQ(ink > 0, c.ink);
+    }
+  }
+}
+
 TEST(ViewDrawingView, NamedFirstAndPreviousViews) {
   dwg::Drawing drawing = empty_drawing();
   drawing.header.view_center = {6, 4.5, 0};
