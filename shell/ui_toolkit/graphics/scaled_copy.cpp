@@ -1,6 +1,8 @@
 #include "shell/ui_toolkit/graphics/scaled_copy.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace tessary::gfx {
@@ -65,19 +67,28 @@ void scaled_copy(const ScreenSurface& source, const Rect& from, ScreenSurface& t
     columns[static_cast<std::size_t>(x - area.left)] = covered(x - to.left, from.width(), to.width());
   }
   const auto background = static_cast<std::uint8_t>(source.background_colour());
+  // The source rectangle as rows of its own, 0 outside the surface; also
+  // read completely before anything is written, so a copy within one
+  // surface cannot read pixels it has already written.
+  const int from_width = from.width();
+  std::vector<std::uint8_t> copied(static_cast<std::size_t>(from_width) * from.height(), 0);
+  const Rect readable = from.intersect(source.bounds());
+  for (int y = readable.top; y < readable.bottom; ++y) {
+    const std::uint8_t* row = source.pixels().data() + static_cast<std::size_t>(y) * source.width();
+    std::copy(row + readable.left, row + readable.right,
+              copied.begin() + static_cast<std::ptrdiff_t>(y - from.top) * from_width + (readable.left - from.left));
+  }
   ColourVote vote;
-  // Read everything first, so a copy within one surface cannot read pixels
-  // it has already written.
   std::vector<std::uint8_t> scaled(static_cast<std::size_t>(area.width()) * area.height());
   for (int y = area.top; y < area.bottom; ++y) {
     const Span rows = covered(y - to.top, from.height(), to.height());
     std::uint8_t* const out = scaled.data() + static_cast<std::size_t>(y - area.top) * area.width();
     for (int i = 0; i < area.width(); ++i) {
       const Span& span = columns[static_cast<std::size_t>(i)];
-      for (int sy = from.top + rows.first; sy < from.top + rows.end; ++sy) {
-        for (int sx = from.left + span.first; sx < from.left + span.end; ++sx) {
-          const std::uint8_t colour = source.pixel(sx, sy);
-          if (colour != background) vote.add(colour);
+      for (int sy = rows.first; sy < rows.end; ++sy) {
+        const std::uint8_t* row = copied.data() + static_cast<std::size_t>(sy) * from_width;
+        for (int sx = span.first; sx < span.end; ++sx) {
+          if (row[sx] != background) vote.add(row[sx]);
         }
       }
       out[i] = vote.take_winner(background);
