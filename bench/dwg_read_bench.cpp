@@ -47,15 +47,12 @@ void BM_ReadFileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Argument 1: entity checksums checked (the default), 0: not.
 void BM_ReadDrawing(benchmark::State& state) {
   const fs::path& path = large_drawing_file();
-  ReadOptions options;
-  options.check_entity_checksums = state.range(0) != 0;
   std::size_t entities = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    ReadResult result = read_drawing_file(path, options);
+    ReadResult result = read_drawing_file(path);
     if (!result.ok()) {
       state.SkipWithError("the drawing did not read");
       return;
@@ -68,7 +65,7 @@ void BM_ReadDrawing(benchmark::State& state) {
   state.counters["model_bytes_per_entity"] = entities ? static_cast<double>(bytes) / static_cast<double>(entities) : 0.0;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * entities));
 }
-BENCHMARK(BM_ReadDrawing)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

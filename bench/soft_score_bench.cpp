@@ -89,8 +89,8 @@ void BM_SoftSearchThreeWords(benchmark::State& state) {
     tessary::search::SoftScorer scorer(tessary::search::build_search_words("pump housng valve"));
     tessary::search::ResultTable results;
     for (std::size_t record = 0; record < kRecords; ++record) {
-      scorer.score_record(std::string_view(table.descriptions.data() + record * kDescriptionWidth, kDescriptionWidth),
-                          static_cast<std::int32_t>(record + 1), results);
+      const std::string_view text(table.descriptions.data() + record * kDescriptionWidth, kDescriptionWidth);
+      tessary::search::insert_soft_hit(scorer.score(text), static_cast<std::int32_t>(record + 1), results);
     }
     benchmark::DoNotOptimize(results.entry(0));
   }

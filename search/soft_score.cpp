@@ -31,10 +31,4 @@ void insert_soft_hit(int sum, std::int32_t record_number, ResultTable& table) {
   table.insert_hit(static_cast<std::int16_t>(stored), record_number);
 }
 
-int SoftScorer::score_record(std::string_view field_text, std::int32_t record_number, ResultTable& table) {
-  const int sum = score(field_text);
-  insert_soft_hit(sum, record_number, table);
-  return sum;
-}
-
 }  // namespace tessary::search

@@ -30,9 +30,6 @@ class SoftScorer {
   // here). Allocates nothing.
   int score(std::string_view field_text);
 
-  // Scores the text and inserts a hit into `table`; returns the score.
-  int score_record(std::string_view field_text, std::int32_t record_number, ResultTable& table);
-
  private:
   std::vector<SearchWord> words_;
   MatchMeasure measure_;

@@ -141,7 +141,9 @@ TEST(SoftScoreTest, HitsGoIntoTheTableInScoreThenScanOrder) {
       {padded("PUMP HOUSING", 30), 5, 15},
   };
   for (const Record& record : records) {
-    EXPECT_EQ(scorer.score_record(record.text, record.number, table), record.score) << record.number;
+    const int score = scorer.score(record.text);
+    EXPECT_EQ(score, record.score) << record.number;
+    insert_soft_hit(score, record.number, table);
   }
   const std::pair<int, int> expected[] = {{15, 2}, {15, 5}, {9, 1}, {9, 4}};
   for (int i = 0; i < 4; ++i) {

@@ -67,7 +67,7 @@ TEST_F(TableCursorTest, SoftScanEqualsThePlainScan) {
   ResultTable expected;
   SoftScorer scorer(build_search_words("pump houseing valv"));
   for (const Visit& visit : plain_scan(db::drawing_field::description)) {
-    scorer.score_record(visit.text, visit.record, expected);
+    insert_soft_hit(scorer.score(visit.text), visit.record, expected);
   }
   auto opened = open();
   TableCursor cursor(*opened->table, *opened->index, kDescriptionField);

@@ -252,9 +252,7 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
         report.refused.push_back({file.string(), *reason});
         continue;
       }
-      dwg::ReadOptions read_options;
-      read_options.check_entity_checksums = false;
-      const dwg::ReadResult read = dwg::read_drawing_file(file, read_options);
+      const dwg::ReadResult read = dwg::read_drawing_file(file);
       if (!read.ok()) {
         report.refused.push_back({file.string(), "cannot be read as a drawing: " + read.error_text});
         continue;

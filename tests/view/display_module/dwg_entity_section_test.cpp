@@ -81,9 +81,6 @@ TEST_P(SpoiledChecksums, AreListedInRecordOrderAndKeepTheirRecords) {
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.warnings, expected);
   EXPECT_EQ(result.drawing->entities.lines.size(), line_count);
-
-  const ReadResult unchecked = read_drawing(file.bytes, {.check_entity_checksums = false});
-  EXPECT_TRUE(unchecked.warnings.empty());
 }
 
 std::vector<std::size_t> every(std::size_t step, std::size_t count) {

@@ -154,14 +154,6 @@ TEST(DamagedDrawing, ChecksumMismatchIsReportedButTheRecordIsKept) {
   EXPECT_EQ(result.drawing->entities.entities.size(), testing::plain_entities_drawing().entities.entities.size());
 }
 
-TEST(DamagedDrawing, EntityChecksumsCanBeLeftUnchecked) {
-  std::vector<std::uint8_t> bytes = written(testing::plain_entities_drawing());
-  bytes[u32_at(bytes, 0x14) + 8] ^= 0x01;
-  const ReadResult result = read_drawing(bytes, {.check_entity_checksums = false});
-  ASSERT_TRUE(result.ok());
-  EXPECT_FALSE(has_warning(result, "checksum"));
-}
-
 TEST(DamagedDrawing, HugeTableCountIsCutToTheFile) {
   std::vector<std::uint8_t> bytes = written(testing::plain_entities_drawing());
   put_u16(bytes, 0x36 + 2, 0xFFFF);  // LAYER record count

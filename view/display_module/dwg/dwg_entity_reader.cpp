@@ -201,7 +201,7 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
     consumed_ += length;
     const auto record = file_.subspan(position, length);
     const std::size_t next = position + length;
-    if (crc_size != 0 && check_checksums_) {
+    if (crc_size != 0) {
       const std::uint16_t stored = static_cast<std::uint16_t>(record[length - 2] | (record[length - 1] << 8));
       if (dwg_crc(record.first(length - 2)) != stored)
         warn("entity record at " + std::to_string(position) + " fails its checksum");

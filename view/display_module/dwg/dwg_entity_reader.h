@@ -15,11 +15,11 @@ namespace tessary::dwg {
 
 class EntityRunReader {
  public:
-  // `check_checksums`: each AC1009 record's checksum is checked as the
-  // record is reached, and a failing one is reported (the record is kept).
+  // Each AC1009 record's checksum is checked as the record is reached, and
+  // a failing one is reported (the record is kept).
   EntityRunReader(std::span<const std::uint8_t> file, Version version, const EntitySections& sections,
-                  std::vector<std::string>& warnings, bool check_checksums = true)
-      : file_(file), version_(version), sections_(sections), warnings_(warnings), check_checksums_(check_checksums) {}
+                  std::vector<std::string>& warnings)
+      : file_(file), version_(version), sections_(sections), warnings_(warnings) {}
 
   // Reads the entity section into `list`, its vectors sized first from a
   // count of the records by type.
@@ -38,7 +38,6 @@ class EntityRunReader {
   Version version_;
   EntitySections sections_;
   std::vector<std::string>& warnings_;
-  bool check_checksums_ = true;
   // Bytes of records decoded so far. Block records may all point at one
   // definition; this budget keeps such a file from costing more than a
   // few readings of itself.

@@ -29,9 +29,6 @@ enum class ReadError : std::uint8_t {
 
 struct ReadOptions {
   bool allow_release_11 = true;  // off: AC1009 files are refused
-  // Off: the checksums of AC1009 entity records are not computed. They only
-  // serve to report damage, and they cost a few per cent of the reading.
-  bool check_entity_checksums = true;
 };
 
 struct ReadResult {
