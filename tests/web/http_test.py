@@ -3,6 +3,7 @@ the same search results as da-ruve search, and hostile requests."""
 import json
 import os
 import socket
+import struct
 import subprocess
 import sys
 import time
@@ -31,6 +32,9 @@ def prepare(directory, name):
     os.symlink("/etc/hostname", os.path.join(odd, "LINKED.DWG"))
     with open(os.path.join(odd, "BROKEN.DWG"), "wb") as broken:
         broken.write(b"AC1009" + b"\xff" * 200)
+    # SC-102 (record 2) checked out at a station since 1993-06-14.
+    with open(name + ".CIO", "wb") as check_out:
+        check_out.write(b"SCHOOL  \0SC-102  \0" + struct.pack("<iI", 740000000, 2))
 
 
 def da_ruve_search(name, kind, field, text, every=False):
@@ -133,6 +137,11 @@ class WebCatalogueTest(unittest.TestCase):
         self.assertEqual(values["path"], "C:\\PLANS\\SCHOOL\\SC-200.DWG")
         self.assertEqual(record["total_time"], "9:00:00")
         self.assertFalse(record["checkout"]["checked_out"])
+        status, checked_out = self.get_json("/api/record/2")
+        self.assertTrue(checked_out["checkout"]["checked_out"])
+        self.assertEqual(checked_out["checkout"]["since"], 740000000)
+        self.assertIn("1993", checked_out["checkout"]["since_text"])
+        self.assertIn(b"Checked out since", self.server.get("/record/2")[2])
         self.assertEqual(record["snapshots"][0]["file"], ".FV0")
         status, drawing = self.get_json("/api/record/1/drawing")
         self.assertEqual(status, 200)
