@@ -190,10 +190,6 @@ db::ProjectRecord project_for(const Planned& planned) {
   return project;
 }
 
-std::string padded_key(const std::string& project, const std::string& name) {
-  return db::drawing_key(project, name);
-}
-
 void fill_mapped(db::DrawingRecord& record, const Planned& planned, bool keep_notes) {
   for (const auto& [field, value] : planned.fields) {
     if (field == db::drawing_field::lookup_name) record.lookup_name = value;
@@ -302,7 +298,7 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
     const dbase::CountResult count = table.record_count();
     for (std::int32_t row = 1; count.status == dbase::Status::ok && row <= count.count; ++row) {
       if (table.read_row(row) != dbase::Status::ok) continue;
-      recorded[padded_key(std::string(table.field_view(db::drawing_field::project)),
+      recorded[db::drawing_key(std::string(table.field_view(db::drawing_field::project)),
                           std::string(table.field_view(db::drawing_field::drawing_name)))] = row;
     }
     dbase::Table& project_table = *store.project_table();
@@ -329,7 +325,7 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
                            std::to_string(static_cast<long>(rate)) + " drawings a second");
       progress->update(++done);
     }
-    const std::string key = padded_key(planned.project, planned.name);
+    const std::string key = db::drawing_key(planned.project, planned.name);
     const std::string label = planned.project + "/" + planned.name;
     auto existing = recorded.find(key);
     if (existing == recorded.end() && store.drawing_index()->find_key(key, 0, dbase::FindMode::exact) == dbase::Status::ok) {
@@ -370,7 +366,7 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
         }
       }
     }
-    recorded.emplace(key, 0);
+    recorded.emplace(key, 0);  // a second file of this name in this run is skipped
     ++report.added;
     if (options.dry_run) {
       std::string line = "add " + label + " " + planned.path;
