@@ -387,3 +387,64 @@ TEST_F(IntakeTest, KilledAtRandomMomentsTheNextRunCompletesWithoutDuplicates) {
 
 }  // namespace
 }  // namespace tessary::da_ruve
+
+namespace tessary::da_ruve {
+namespace {
+
+// Description, designer (GEN2) and revision (GEN6) by "PROJECT/NAME", blanks
+// at the ends dropped and runs of blanks made one (the demo records keep
+// the description as two lines of 50 characters).
+std::map<std::string, std::vector<std::string>> title_fields(const fs::path& table_path) {
+  auto tidy = [](std::string_view text) {
+    std::string out;
+    for (char c : text) {
+      if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+      out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  };
+  dbase::TableLibrary library(4);
+  auto table = library.open_table(table_path);
+  std::map<std::string, std::vector<std::string>> fields;
+  const dbase::CountResult count = table.table->record_count();
+  for (std::int32_t row = 1; row <= count.count; ++row) {
+    if (table.table->read_row(row) != dbase::Status::ok) continue;
+    fields[tidy(table.table->field_view(db::drawing_field::project)) + "/" +
+           tidy(table.table->field_view(db::drawing_field::drawing_name))] = {
+        tidy(table.table->field_view(db::drawing_field::description)),
+        tidy(table.table->field_view(db::drawing_field::general_1 + 1)),
+        tidy(table.table->field_view(db::drawing_field::general_1 + 5))};
+  }
+  return fields;
+}
+
+TEST_F(IntakeTest, TheDemoOfficesDrawingsFillDescriptionDesignerAndRevisionThroughTheDocumentedMap) {
+  // The map of docs/intake.md, taken from the page so that the page stays right.
+  const std::string page = read_bytes(fs::path(TESSARY_SOURCE_DIR) / "docs/intake.md");
+  const std::size_t start = page.find("; TITLEBLK.MAP");
+  ASSERT_NE(start, std::string::npos);
+  std::string map;
+  std::istringstream lines(page.substr(start, page.find("```", start) - start));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find_first_not_of(' ') != std::string::npos) map += line.substr(line.find_first_not_of(' ')) + "\n";
+  }
+  write("TITLEBLK.MAP", map);
+  ASSERT_EQ(run("demo DEMO").status, 0);
+
+  const Outcome outcome = run("intake OFFICE DEMO/PLANS --map TITLEBLK.MAP");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const auto taken_in = title_fields(office_ / "OFFICE.DDB");
+  const auto demo_records = title_fields(office_ / "DEMO/TESSARY.DDB");
+  ASSERT_GE(taken_in.size(), 10u);
+  for (const auto& [key, fields] : taken_in) {
+    SCOPED_TRACE(key);
+    const auto record = demo_records.find(key);
+    ASSERT_NE(record, demo_records.end());
+    EXPECT_EQ(fields, record->second);  // what the title block says is what the record says
+    EXPECT_FALSE(fields[0].empty() || fields[1].empty() || fields[2].empty());
+  }
+}
+
+}  // namespace
+}  // namespace tessary::da_ruve
