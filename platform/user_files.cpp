@@ -25,6 +25,11 @@ fs::path temporary_name(const fs::path& target, unsigned count) {
          ("~" + target.filename().string() + "." + std::to_string(::getpid()) + "-" + std::to_string(count) + ".new");
 }
 
+unsigned next_count() {
+  static std::atomic<unsigned> counter{0};
+  return counter++;
+}
+
 }  // namespace
 
 UniqueFile open_regular_file(const fs::path& path, OpenFor purpose) {
@@ -89,9 +94,18 @@ UniqueFile create_new_file(const fs::path& path, mode_t mode) {
 }
 
 FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
-  static std::atomic<unsigned> counter{0};
+  // First a file without a name in the target's directory: it gets one only
+  // when complete, so a writer killed half-way leaves nothing behind.
+  const fs::path directory = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    file_.reset(::fdopen(fd, "w+b"));
+    if (file_) return;
+    ::close(fd);
+  }
+  // A file system without unnamed files: a named new file beside the target.
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-    temporary_ = temporary_name(target_, counter++);
+    temporary_ = temporary_name(target_, next_count());
     file_ = create_new_file(temporary_);
     if (!file_ && errno != EEXIST) break;
   }
@@ -99,9 +113,8 @@ FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
 }
 
 FileReplacement::~FileReplacement() {
-  if (temporary_.empty()) return;
   file_.reset();
-  ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 bool FileReplacement::commit() {
@@ -112,6 +125,19 @@ bool FileReplacement::commit() {
     // A pipe or a directory under the name is not a file to replace.
     if (!S_ISREG(old.st_mode)) ok = false;
     else ::fchmod(::fileno(file_.get()), old.st_mode & 07777);
+  }
+  if (ok && temporary_.empty()) {
+    // The unnamed file gets its name beside the target, then replaces it.
+    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file_.get()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path name = temporary_name(target_, next_count());
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temporary_ = name;
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+    ok = !temporary_.empty();
   }
   ok = std::fclose(file_.release()) == 0 && ok;
   if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;

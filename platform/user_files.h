@@ -51,9 +51,11 @@ bool is_non_regular(const std::filesystem::path& path);
 // `mode` is the permission of the new file (less the umask).
 UniqueFile create_new_file(const std::filesystem::path& path, mode_t mode = 0666);
 
-// A replacement of one file, written beside it under a name of its own and
-// renamed over it by commit(). Destroyed without commit, the new file is
-// removed and the old one stays as it was.
+// A replacement of one file, written beside it and renamed over it by
+// commit(). The new file has no name until commit (an unnamed file of the
+// directory, where the file system has them), so a writer killed half-way
+// leaves nothing behind; elsewhere it is "~NAME.pid-n.new". Destroyed
+// without commit, the new file is removed and the old one stays as it was.
 class FileReplacement {
  public:
   explicit FileReplacement(std::filesystem::path target);

@@ -23,6 +23,7 @@
 #include "db/table_library/ndx_index.h"
 #include "db/table_library/table_library.h"
 #include "support/temp_directory.h"
+#include "view/fast_view_files.h"
 
 namespace tessary::da_ruve {
 namespace {
@@ -221,6 +222,39 @@ TEST_F(DaRuveKills, AnImportKilledAnywhereIsMadeSoundByOneReindex) {
     EXPECT_EQ(run({"check", "OFFICE", "--quiet"}), 0) << "after kill " << kill;
   }
   std::printf("8 kills of import: %d left a database check faulted, every one sound after reindex\n", unsound);
+}
+
+// Thumbnails made again and again, killed at random moments: every wallet
+// file is the old whole one or the new whole one, never torn, and a killed
+// run leaves no file of its own behind.
+TEST_F(DaRuveKills, ThumbnailsKilledAnywhereLeaveEveryWalletWhole) {
+  const fs::path office = scratch_ / "office";
+  ASSERT_EQ(run({"demo", office.string()}), 0);
+  ::setenv("TESSARY_DRIVES", ("C=" + office.string()).c_str(), 1);
+  const std::string database = (office / "TESSARY").string();
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run({"thumbnails", database, "--force"}), 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  std::mt19937 random(23);
+  std::uniform_int_distribution<long> moment(0, took.count());
+  int torn = 0;
+  int wallets = 0;
+  int strays = 0;
+  for (int kill = 0; kill < 12; ++kill) {
+    kill_after({"thumbnails", database, "--force"}, std::chrono::microseconds(moment(random)));
+    for (const auto& entry : fs::recursive_directory_iterator(office)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".new") ++strays;
+      if (name.size() < 4 || name.substr(name.size() - 4) != ".FV0") continue;
+      ++wallets;
+      if (!view::is_whole_fast_view_file(entry.path(), gfx::DeviceFacts{})) ++torn;
+    }
+  }
+  ::unsetenv("TESSARY_DRIVES");
+  std::printf("12 kills of thumbnails: %d wallets looked at, %d torn, %d files left behind\n", wallets, torn, strays);
+  EXPECT_GT(wallets, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(strays, 0);
 }
 
 }  // namespace
