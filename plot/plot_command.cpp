@@ -9,10 +9,13 @@
 #include "plot/pen_file_names.h"
 #include "plot/plot_setup_dialog.h"
 #include "shell/alert_dialog.h"
+#include "shell/message_texts.h"
 #include "shell/station_check.h"
 
 namespace tessary::plot {
 namespace {
+
+std::string_view warning_title() { return shell::message_lookup(shell::MessageText::warning_title); }
 
 constexpr int kWidthPx = 520;
 constexpr int kHeightPx = 110;
@@ -49,7 +52,7 @@ int PlotCommand::plot(const PlotWindow& window) {
     std::vector<std::string> defaulted;
     load_default_page_setup(paths_, settings_, state_, &defaulted);
     if (!defaulted.empty()) {
-      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, warning_title(),
                           non_finite_warning(settings_.plot_setup_file, defaulted));
     }
   }
@@ -57,7 +60,7 @@ int PlotCommand::plot(const PlotWindow& window) {
   if (ask_plot_file(file_name)) {
     file_name = without_blanks_around(file_name);
     if (file_name.empty()) {
-      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:", "No plot filename specified.\nAborting operation.");
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, warning_title(), "No plot filename specified.\nAborting operation.");
     } else {
       plot_into(window, file_name);
     }
@@ -91,7 +94,7 @@ void PlotCommand::plot_into(const PlotWindow& window, const std::string& file_na
   std::error_code error;
   const std::filesystem::path directory = resolved.host.parent_path();
   if (!resolved.ok() || !std::filesystem::is_directory(directory.empty() ? "." : directory, error)) {
-    toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:", "Could not open plot file.\n Check name and path.");
+    toolkit_.tk_message(tk::kCentred, tk::kCentred, warning_title(), "Could not open plot file.\n Check name and path.");
     return;
   }
   if (!may_replace(resolved.host, file_name)) return;
@@ -107,17 +110,17 @@ void PlotCommand::plot_into(const PlotWindow& window, const std::string& file_na
       // Nothing was plotted: the empty file made to test the name goes too.
       std::error_code ignored;
       std::filesystem::remove(resolved.host, ignored);
-      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, warning_title(),
                           "Could not create pen file " + outcome.pen_file.filename().string() +
                               ".\nPlot abandoned.");
       break;
     }
     case drawing::PlotStatus::incomplete:
-      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, warning_title(),
                           "Plot incomplete.\n" + file_name + "\nholds only part of the drawing.");
       break;
     case drawing::PlotStatus::not_written:
-      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, warning_title(),
                           "Plot not written.\n" + file_name + "\nis as it was.");
       break;
   }
@@ -141,7 +144,7 @@ bool PlotCommand::may_replace(const std::filesystem::path& plot_file, const std:
     case PlotFileVerdict::ask_first:
       return shell::AlertDialog(toolkit_).ask(file_name + " holds no plot.", "Replace it?") == shell::AlertAnswer::yes;
     case PlotFileVerdict::refused:
-      toolkit_.tk_message(tk::kCentred, tk::kCentred, "Warning:",
+      toolkit_.tk_message(tk::kCentred, tk::kCentred, warning_title(),
                           file_name + "\nis " + check.reason + ".\nNothing was plotted.");
       return false;
   }

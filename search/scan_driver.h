@@ -34,9 +34,9 @@ ScanEnd run_progress_loop(RecordCursor& cursor, ScanProgress& progress,
 // letters compared without regard to case. False for an unsearchable field.
 bool field_matches(const RecordCursor& cursor, int search_field, std::string_view search_text);
 
-// Steps 6 to 9 of the hard search on `search_field` (searchable, the field
-// the cursor was made for) with the state's search text: scan first, last
-// kind hard, every match counted, the first 100 kept, first and last match.
+// The hard search's scan on `search_field` (searchable, the field the
+// cursor was made for) with the state's search text: scan first, last kind
+// hard, every match counted, the first 100 kept, first and last match.
 // The field test runs over the rows read ahead, and the walk in index order
 // takes the current record's result. `every_match`, when given, receives
 // every matching record number in index order.

@@ -4,7 +4,6 @@
 
 #include "platform/dos_files.h"
 #include "shell/message_texts.h"
-#include "shell/shell.h"
 #include "shell/stuff_keys.h"
 
 namespace tessary::shell {

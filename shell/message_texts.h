@@ -22,6 +22,9 @@ enum class MessageText : int {
 
 inline constexpr int kMessageTextCount = 11;
 
+// What the program says as it ends (Quit and the AutoCAD hand-off).
+inline constexpr char kGoodbyeText[] = "Thank you for using Tessary.";
+
 // Text of entry `index`; "Undefined String  " for any index below 1 or above 10.
 std::string_view message_lookup(int index);
 std::string_view message_lookup(MessageText entry);

@@ -26,7 +26,6 @@ namespace tessary::shell {
 
 inline constexpr char kRecordWindowFailure[] =
     "Terminated because Record window could not be displayed.";
-inline constexpr char kGoodbyeText[] = "Thank you for using Tessary.";
 
 struct ShellPorts {
   RecordWindowPort* record_window = nullptr;

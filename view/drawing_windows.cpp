@@ -123,7 +123,7 @@ void DrawingWindows::open(int index) {
   const db::DrawingRecord& current = store_.current_record();
   const shell::WindowGeometry geometry = stored(index);
 
-  // 1. The window, on the slot's first open.
+  // The window, made on the slot's first open.
   if (slot.window == shell::kNoWindow) {
     set_titles(index, geometry.width);
     const int window = toolkit_.tk_window_create(current.drawing_name, &slot.menus.bar, geometry.width,
@@ -143,7 +143,7 @@ void DrawingWindows::open(int index) {
     table_.drawing_windows[static_cast<std::size_t>(index)] = window;
   }
 
-  // 2. A drawing is open already: run its loop again.
+  // A drawing is open already: run its loop again.
   if (table_.drawing_slot_states[static_cast<std::size_t>(index)] != shell::kEmptySlot &&
       module_.find(slot.window) != nullptr) {
     set_titles(index, geometry.width);
@@ -154,12 +154,12 @@ void DrawingWindows::open(int index) {
     return;
   }
 
-  // 3. The record stays with the window from now on.
+  // The record stays with the window from now on.
   db::copy_record(slot.record, current);
   slot.has_record = true;
   table_.drawing_slot_states[static_cast<std::size_t>(index)] = index;
 
-  // 4, 5. The drawing's file.
+  // The drawing's file, found once here for the module to read.
   const std::string path = store_.drawing_file_name(current, ".DWG");
   const platform::ResolvedPath resolved = paths_.resolve_existing(path);
   std::error_code error;
@@ -169,7 +169,7 @@ void DrawingWindows::open(int index) {
     return;
   }
 
-  // 6. The window at its stored place, titled with the drawing's name.
+  // The window at its stored place, titled with the drawing's name.
   set_titles(index, geometry.width);
   slot.maximized = false;
   toolkit_.tk_window_set_rect(slot.window,
@@ -178,7 +178,7 @@ void DrawingWindows::open(int index) {
   toolkit_.tk_window_show(slot.window, geometry.x, geometry.y);
   toolkit_.tk_redraw_controls();
 
-  // 7. The drawing.
+  // The drawing.
   if (module_.open_drawing(path, resolved.host, slot.window, slot.menus.bar, descriptor_) != 0) {
     show_nothing_loaded(index);
     toolkit_.tk_message(tk::kCentred, tk::kCentred, text(shell::MessageText::warning_title), kDisplayInitFailed);
@@ -187,7 +187,7 @@ void DrawingWindows::open(int index) {
   }
   slot.views_row = 0;
 
-  // 8. Draw, then the user's turn.
+  // Draw, then the user's turn.
   module_.run_window(slot.window, code_of(ViewCommand::redraw));
   slot.maximized = false;
 }
