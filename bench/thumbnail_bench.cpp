@@ -25,35 +25,40 @@ const dwg::DemoDrawingInfo& demo(const benchmark::State& state) {
   return dwg::demo_drawings()[static_cast<std::size_t>(state.range(0))];
 }
 
-// The demo drawing drawn at its extents into the thumbnail's picture.
-void BM_DrawExtents(benchmark::State& state) {
-  const dwg::Drawing drawing = dwg::make_demo_drawing(demo(state).drawing);
+// One demo drawing at its extents, in the view of the thumbnail's picture.
+struct Thumbnail {
+  explicit Thumbnail(const dwg::DemoDrawingInfo& info)
+      : drawing(dwg::make_demo_drawing(info.drawing)),
+        area(view::wallet_picture_area()),
+        picture(area.width(), area.height()),
+        drawn(drawing, fonts, settings, nullptr, area.width(), area.height()) {
+    drawn.extents();
+  }
+  const dwg::Drawing drawing;
   FontLibrary fonts;
   const DisplaySettings settings;
-  const gfx::Rect area = view::wallet_picture_area();
-  gfx::ScreenSurface picture(area.width(), area.height());
-  DrawingView drawn(drawing, fonts, settings, nullptr, area.width(), area.height());
-  drawn.extents();
+  const gfx::Rect area;
+  gfx::ScreenSurface picture;
+  DrawingView drawn;
+};
+
+// The demo drawing drawn at its extents into the thumbnail's picture.
+void BM_DrawExtents(benchmark::State& state) {
+  Thumbnail thumbnail(demo(state));
   for (auto _ : state) {
-    drawn.draw(picture, picture.bounds());
-    benchmark::DoNotOptimize(picture.pixels().data());
+    thumbnail.drawn.draw(thumbnail.picture, thumbnail.picture.bounds());
+    benchmark::DoNotOptimize(thumbnail.picture.pixels().data());
   }
   state.SetLabel(std::string(demo(state).file_name));
 }
 
 // The same picture shrunk into the wallet image.
 void BM_ShrinkIntoWallet(benchmark::State& state) {
-  const dwg::Drawing drawing = dwg::make_demo_drawing(demo(state).drawing);
-  FontLibrary fonts;
-  const DisplaySettings settings;
-  const gfx::Rect area = view::wallet_picture_area();
-  gfx::ScreenSurface picture(area.width(), area.height());
-  DrawingView drawn(drawing, fonts, settings, nullptr, area.width(), area.height());
-  drawn.extents();
-  drawn.draw(picture, picture.bounds());
+  Thumbnail thumbnail(demo(state));
+  thumbnail.drawn.draw(thumbnail.picture, thumbnail.picture.bounds());
   gfx::ScreenSurface screen;
   for (auto _ : state) {
-    view::shrink_into_wallet(picture, picture.bounds(), screen);
+    view::shrink_into_wallet(thumbnail.picture, thumbnail.picture.bounds(), screen);
     benchmark::DoNotOptimize(screen.pixels().data());
   }
   state.SetLabel(std::string(demo(state).file_name));

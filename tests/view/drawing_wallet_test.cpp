@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ink_frame.h"
 #include "view/display_module/drawing/colour_map.h"
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/fast_view_format.h"
@@ -25,18 +26,6 @@ gfx::ScreenSurface shown(const std::vector<std::uint8_t>& file) {
   gfx::ScreenSurface screen(kWalletArea.width(), kWalletArea.height());
   EXPECT_EQ(draw_fast_view(header, data, screen, {0, 0}), DrawStatus::drawn);
   return screen;
-}
-
-int ink_in_row(const gfx::ScreenSurface& s, int y) {
-  int count = 0;
-  for (int x = 0; x < s.width(); ++x) count += s.pixel(x, y) != 0 ? 1 : 0;
-  return count;
-}
-
-int ink_in_column(const gfx::ScreenSurface& s, int x) {
-  int count = 0;
-  for (int y = 0; y < s.height(); ++y) count += s.pixel(x, y) != 0 ? 1 : 0;
-  return count;
 }
 
 TEST(DrawingWallet, TheWholeDrawingWithEveryLineReachesTheWallet) {
@@ -62,23 +51,8 @@ TEST(DrawingWallet, TheWholeDrawingWithEveryLineReachesTheWallet) {
     drawing::FontLibrary fonts;
     const gfx::ScreenSurface wallet = shown(drawn_wallet_file(drawing, fonts, {}, nullptr));
 
-    int top = -1, bottom = -1, left = -1, right = -1;
-    for (int y = 0; y < wallet.height(); ++y) {
-      if (ink_in_row(wallet, y) == 0) continue;
-      if (top < 0) top = y;
-      bottom = y;
-    }
-    for (int x = 0; x < wallet.width(); ++x) {
-      if (ink_in_column(wallet, x) == 0) continue;
-      if (left < 0) left = x;
-      right = x;
-    }
-    ASSERT_GE(top, 0);
-    EXPECT_TRUE((left == 0 && right == wallet.width() - 1) || (top == 0 && bottom == wallet.height() - 1));
-    EXPECT_EQ(ink_in_row(wallet, top), right - left + 1);
-    EXPECT_EQ(ink_in_row(wallet, bottom), right - left + 1);
-    EXPECT_EQ(ink_in_column(wallet, left), bottom - top + 1);
-    EXPECT_EQ(ink_in_column(wallet, right), bottom - top + 1);
+    test_support::expect_whole_frame_on_the_edges(wallet);
+    const auto [top, bottom, left, right] = test_support::ink_box(wallet);
     // Seven red lines across, each a column of its own.
     const int red_on_screen = drawing::screen_colour_for(1, 0);
     int red_columns = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ink_frame.h"
 #include "support/temp_directory.h"
 #include "render_test_support.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
@@ -78,18 +79,7 @@ TEST(ViewDrawingView, ExtentsComeFromWhatIsDrawnNotTheHeader) {
   }
 }
 
-// How many pixels of a row (or a column) of the surface have ink.
-int ink_in_row(const gfx::ScreenSurface& s, int y) {
-  int count = 0;
-  for (int x = 0; x < s.width(); ++x) count += s.pixel(x, y) != 0 ? 1 : 0;
-  return count;
-}
-
-int ink_in_column(const gfx::ScreenSurface& s, int x) {
-  int count = 0;
-  for (int y = 0; y < s.height(); ++y) count += s.pixel(x, y) != 0 ? 1 : 0;
-  return count;
-}
+using test_support::ink_in_row;
 
 TEST(ViewDrawingView, ExtentsKeepEveryEdgeOfTheDrawingAtAnyWindowSize) {
   // A rectangle exactly on the extents, wide and tall, seen whole: all four
@@ -113,25 +103,7 @@ TEST(ViewDrawingView, ExtentsKeepEveryEdgeOfTheDrawingAtAnyWindowSize) {
     ASSERT_TRUE(view.extents());
     gfx::ScreenSurface surface(c.width_px, c.height_px);
     view.draw(surface, surface.bounds());
-    int top = -1, bottom = -1, left = -1, right = -1;
-    for (int y = 0; y < c.height_px; ++y) {
-      if (ink_in_row(surface, y) == 0) continue;
-      if (top < 0) top = y;
-      bottom = y;
-    }
-    for (int x = 0; x < c.width_px; ++x) {
-      if (ink_in_column(surface, x) == 0) continue;
-      if (left < 0) left = x;
-      right = x;
-    }
-    ASSERT_GE(top, 0);
-    // The rectangle fills the window along one axis at least.
-    EXPECT_TRUE((left == 0 && right == c.width_px - 1) || (top == 0 && bottom == c.height_px - 1));
-    // Each side is a whole line of ink from corner to corner.
-    EXPECT_EQ(ink_in_row(surface, top), right - left + 1);
-    EXPECT_EQ(ink_in_row(surface, bottom), right - left + 1);
-    EXPECT_EQ(ink_in_column(surface, left), bottom - top + 1);
-    EXPECT_EQ(ink_in_column(surface, right), bottom - top + 1);
+    test_support::expect_whole_frame_on_the_edges(surface);
   }
 }
 
