@@ -27,6 +27,7 @@
 #include "shell/program_abort.h"
 #include "shell/settings.h"
 #include "support/temp_directory.h"
+#include "tools/command_outcome.h"
 #include "tools/title_block_drawings.h"
 
 namespace tessary::da_ruve {
@@ -34,18 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::Outcome;
+using test_support::read_bytes;
 
 class IntakeTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/temp_directory.h"
+#include "tools/command_outcome.h"
 #include "tools/title_block_drawings.h"
 #include "view/display_module/dwg/block_attributes.h"
 #include "view/display_module/dwg/drawing_builder.h"
@@ -89,18 +90,8 @@ TEST(BlockAttributes, ABlockThatInsertsItselfIsNotEnteredAgain) {
   EXPECT_EQ(inserts[3].level, 3);
 }
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test_support::Outcome;
+using test_support::read_bytes;
 
 class DwgInfoAttributes : public ::testing::Test {
  protected:

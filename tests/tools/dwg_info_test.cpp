@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/temp_directory.h"
+#include "tools/command_outcome.h"
 #include "support/shared_samples.h"
 #include "tools/da_ruve/demo_drawing_plans.h"
 #include "shell/ui_toolkit/graphics/png_image.h"
@@ -24,18 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
-
-std::string read_text(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test_support::Outcome;
+std::string read_text(const fs::path& path) { return test_support::read_bytes(path); }
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
