@@ -1,9 +1,12 @@
-// Plotting the generated drawing of 500,000 entities to HP-GL, against
-// reading it: BM_PlotExtents is the plot of the extents view from the model
-// in memory (eight pen files written and merged into the plot file), so its
-// ratio to BM_ReadDrawing is what a plot costs beside opening the drawing
-// (the window's view is there already); BM_ReadAndPlot is what dwg-info
-// FILE --plot OUT.PLT does: read, find the extents, plot.
+// Plotting the generated drawing of 500,000 entities to HP-GL and to PDF,
+// against reading it: BM_PlotExtents is the plot of the extents view from
+// the model in memory (eight pen files written and merged into the plot
+// file), so its ratio to BM_ReadDrawing is what a plot costs beside opening
+// the drawing (the window's view is there already); BM_ReadAndPlot is what
+// dwg-info FILE --plot OUT.PLT does: read, find the extents, plot.
+// BM_PdfExtents and BM_ReadAndPdf are the same for the PDF device
+// (dwg-info FILE --pdf OUT.pdf); their pdf_MB against plot_MB is the PDF's
+// size beside the plot file's.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +17,8 @@
 #include "view/display_module/drawing/drawing_view.h"
 #include "view/display_module/drawing/font_library.h"
 #include "view/display_module/drawing/hpgl_device.h"
+#include "view/display_module/drawing/pdf_device.h"
+#include "view/display_module/drawing/pdf_document.h"
 #include "view/display_module/dwg/dwg_reader.h"
 
 namespace {
@@ -48,6 +53,19 @@ struct ExtentsView {
 std::uintmax_t plot(drawing::DrawingView& view, const fs::path& output, benchmark::State& state) {
   const drawing::PlotOutcome outcome = drawing::plot_view(view, drawing::PlotSettings{}, pen_files(), output);
   if (outcome.status != drawing::PlotStatus::plotted) state.SkipWithError("the plot did not finish");
+  return fs::file_size(output);
+}
+
+// The view as one PDF page on paper A with the default pens; the file's size.
+std::uintmax_t plot_pdf(drawing::DrawingView& view, const fs::path& output, benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<drawing::PdfDocument> document = drawing::PdfDocument::create(output, {}, error);
+  if (!document) {
+    state.SkipWithError(error.c_str());
+    return 0;
+  }
+  drawing::plot_view_to_pdf(view, drawing::PlotSettings{}, drawing::PdfPens{}, *document);
+  if (!document->finish(error)) state.SkipWithError(error.c_str());
   return fs::file_size(output);
 }
 
@@ -100,6 +118,42 @@ void BM_ReadAndPlot(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * dwg::large_drawing_entities);
 }
 BENCHMARK(BM_ReadAndPlot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PdfExtents(benchmark::State& state) {
+  const dwg::ReadResult result = dwg::read_drawing_file(dwg::large_drawing_file());
+  if (!result.ok()) {
+    state.SkipWithError("the drawing did not read");
+    return;
+  }
+  drawing::FontLibrary fonts;
+  const fs::path output = temporary("OUT.pdf");
+  ExtentsView extents(*result.drawing, fonts);
+  std::uintmax_t size = 0;
+  for (auto _ : state) size = plot_pdf(extents.view, output, state);
+  std::error_code ignored;
+  fs::remove(output, ignored);
+  state.counters["pdf_MB"] = static_cast<double>(size) / 1e6;
+  state.SetItemsProcessed(state.iterations() * dwg::large_drawing_entities);
+}
+BENCHMARK(BM_PdfExtents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadAndPdf(benchmark::State& state) {
+  drawing::FontLibrary fonts;
+  const fs::path output = temporary("OUT.pdf");
+  for (auto _ : state) {
+    const dwg::ReadResult result = dwg::read_drawing_file(dwg::large_drawing_file());
+    if (!result.ok()) {
+      state.SkipWithError("the drawing did not read");
+      return;
+    }
+    ExtentsView extents(*result.drawing, fonts);
+    plot_pdf(extents.view, output, state);
+  }
+  std::error_code ignored;
+  fs::remove(output, ignored);
+  state.SetItemsProcessed(state.iterations() * dwg::large_drawing_entities);
+}
+BENCHMARK(BM_ReadAndPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
