@@ -83,76 +83,55 @@ void BM_ReadDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlotExtents(benchmark::State& state) {
+using Plot = std::uintmax_t (*)(drawing::DrawingView&, const fs::path&, benchmark::State&);
+
+// The extents view, from the model in memory, plotted by `plot_to` into
+// `file`; its size in MB is the counter `size_counter`.
+void plot_extents(benchmark::State& state, Plot plot_to, const char* file, const char* size_counter) {
   const dwg::ReadResult result = dwg::read_drawing_file(dwg::large_drawing_file());
   if (!result.ok()) {
     state.SkipWithError("the drawing did not read");
     return;
   }
   drawing::FontLibrary fonts;
-  const fs::path output = temporary("OUT.PLT");
+  const fs::path output = temporary(file);
   ExtentsView extents(*result.drawing, fonts);
   std::uintmax_t size = 0;
-  for (auto _ : state) size = plot(extents.view, output, state);
+  for (auto _ : state) size = plot_to(extents.view, output, state);
   std::error_code ignored;
   fs::remove(output, ignored);
-  state.counters["plot_MB"] = static_cast<double>(size) / 1e6;
+  state.counters[size_counter] = static_cast<double>(size) / 1e6;
   state.SetItemsProcessed(state.iterations() * dwg::large_drawing_entities);
 }
+
+// Read, find the extents and plot, as dwg-info does.
+void read_and_plot(benchmark::State& state, Plot plot_to, const char* file) {
+  drawing::FontLibrary fonts;
+  const fs::path output = temporary(file);
+  for (auto _ : state) {
+    const dwg::ReadResult result = dwg::read_drawing_file(dwg::large_drawing_file());
+    if (!result.ok()) {
+      state.SkipWithError("the drawing did not read");
+      return;
+    }
+    ExtentsView extents(*result.drawing, fonts);
+    plot_to(extents.view, output, state);
+  }
+  std::error_code ignored;
+  fs::remove(output, ignored);
+  state.SetItemsProcessed(state.iterations() * dwg::large_drawing_entities);
+}
+
+void BM_PlotExtents(benchmark::State& state) { plot_extents(state, plot, "OUT.PLT", "plot_MB"); }
 BENCHMARK(BM_PlotExtents)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReadAndPlot(benchmark::State& state) {
-  drawing::FontLibrary fonts;
-  const fs::path output = temporary("OUT.PLT");
-  for (auto _ : state) {
-    const dwg::ReadResult result = dwg::read_drawing_file(dwg::large_drawing_file());
-    if (!result.ok()) {
-      state.SkipWithError("the drawing did not read");
-      return;
-    }
-    ExtentsView extents(*result.drawing, fonts);
-    plot(extents.view, output, state);
-  }
-  std::error_code ignored;
-  fs::remove(output, ignored);
-  state.SetItemsProcessed(state.iterations() * dwg::large_drawing_entities);
-}
+void BM_ReadAndPlot(benchmark::State& state) { read_and_plot(state, plot, "OUT.PLT"); }
 BENCHMARK(BM_ReadAndPlot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PdfExtents(benchmark::State& state) {
-  const dwg::ReadResult result = dwg::read_drawing_file(dwg::large_drawing_file());
-  if (!result.ok()) {
-    state.SkipWithError("the drawing did not read");
-    return;
-  }
-  drawing::FontLibrary fonts;
-  const fs::path output = temporary("OUT.pdf");
-  ExtentsView extents(*result.drawing, fonts);
-  std::uintmax_t size = 0;
-  for (auto _ : state) size = plot_pdf(extents.view, output, state);
-  std::error_code ignored;
-  fs::remove(output, ignored);
-  state.counters["pdf_MB"] = static_cast<double>(size) / 1e6;
-  state.SetItemsProcessed(state.iterations() * dwg::large_drawing_entities);
-}
+void BM_PdfExtents(benchmark::State& state) { plot_extents(state, plot_pdf, "OUT.pdf", "pdf_MB"); }
 BENCHMARK(BM_PdfExtents)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReadAndPdf(benchmark::State& state) {
-  drawing::FontLibrary fonts;
-  const fs::path output = temporary("OUT.pdf");
-  for (auto _ : state) {
-    const dwg::ReadResult result = dwg::read_drawing_file(dwg::large_drawing_file());
-    if (!result.ok()) {
-      state.SkipWithError("the drawing did not read");
-      return;
-    }
-    ExtentsView extents(*result.drawing, fonts);
-    plot_pdf(extents.view, output, state);
-  }
-  std::error_code ignored;
-  fs::remove(output, ignored);
-  state.SetItemsProcessed(state.iterations() * dwg::large_drawing_entities);
-}
+void BM_ReadAndPdf(benchmark::State& state) { read_and_plot(state, plot_pdf, "OUT.pdf"); }
 BENCHMARK(BM_ReadAndPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

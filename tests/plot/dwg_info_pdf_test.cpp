@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/plan_drawing.h"
 #include "plot/plot_fixture.h"
 #include "plot/plot_settings_file.h"
 #include "shell/ui_toolkit/graphics/png_image.h"
@@ -44,32 +45,6 @@ dwg::Drawing site() {
   b.line({35, 20, 0}, {35, 5, 0});
   b.style.colour = 7;
   b.text({2, 2}, 2, "SITE 4");
-  dwg::fit_header_to_entities(d);
-  return d;
-}
-
-// Lines, arcs, circles, a solid and a text in six colours, for the
-// pictures.
-dwg::Drawing plan() {
-  dwg::Drawing d = dwg::new_drawing();
-  dwg::EntityListBuilder b(d.entities);
-  b.style.colour = 7;
-  b.polyline({{0, 0}, {1312.5, 0}, {1312.5, 1000}, {0, 1000}}, dwg::polyline_flag_closed);
-  b.style.colour = 1;
-  b.polyline({{100, 100}, {700, 100}, {700, 600}, {100, 600}}, dwg::polyline_flag_closed);
-  b.line({400, 100, 0}, {400, 600, 0});
-  b.style.colour = 2;
-  for (int i = 0; i < 5; ++i) b.circle({850.0 + 90 * i, 800}, 30);
-  b.style.colour = 3;
-  b.arc({1000, 300}, 200, 0.0, 2.5);
-  b.style.colour = 4;
-  b.text({120, 700}, 60, "PUMP HOUSE");
-  b.style.colour = 5;
-  b.solid({{{800, 100}, {950, 100}, {800, 200}, {950, 200}}});
-  b.style.colour = 6;
-  b.line({0, 1000, 0}, {1312.5, 0, 0});
-  // The border with a margin, in paper A's proportions.
-  dwg::add_view(d, "SHEET", {656.25, 500}, 1365, 1040);
   dwg::fit_header_to_entities(d);
   return d;
 }
@@ -358,7 +333,7 @@ TEST_F(DwgInfoPdf, PointsAreThePlotsPointsOverPageSetups) {
 }
 
 TEST_F(DwgInfoPdf, PageIsThePngOfTheSameViewAtTheSameScale) {
-  write("PLAN.DWG", plan());
+  write("PLAN.DWG", testing::plan_drawing());
   // Paper A at 80 dots per inch: 840 x 640 dots; --png of that size shows
   // the same view. Hairline pens, so that only the places of the ink count.
   ASSERT_EQ(run("--pdf PLAN.pdf --view SHEET --fill --pen-widths 0,0,0,0,0,0,0,0", "PLAN.DWG"), 0)
@@ -390,7 +365,7 @@ TEST_F(DwgInfoPdf, PageIsThePngOfTheSameViewAtTheSameScale) {
 }
 
 TEST_F(DwgInfoPdf, PensTakeTheScreensColoursTheirWidthsOrBlack) {
-  write("PLAN.DWG", plan());
+  write("PLAN.DWG", testing::plan_drawing());
   ASSERT_EQ(run("--pdf COLOUR.pdf", "PLAN.DWG"), 0) << scratch_.read("err.txt");
   ASSERT_EQ(run("--pdf MONO.pdf --mono", "PLAN.DWG"), 0) << scratch_.read("err.txt");
   ASSERT_EQ(run("--pdf WIDE.pdf --pen-widths 1", "PLAN.DWG"), 0) << scratch_.read("err.txt");

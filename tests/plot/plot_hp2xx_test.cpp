@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/plan_drawing.h"
 #include "plot/plot_fixture.h"
 #include "shell/ui_toolkit/graphics/png_image.h"
 #include "shell/ui_toolkit/graphics/screen_surface.h"
@@ -25,30 +26,6 @@ constexpr int kTolerancePx = 2;
 constexpr double kLeastCoverage = 0.9;
 
 bool hp2xx_installed() { return std::system("command -v hp2xx > /dev/null 2>&1") == 0; }
-
-// A plan with a border, rooms, round columns, an arc, a text and a solid in
-// six colours.
-dwg::Drawing plan() {
-  dwg::Drawing d = dwg::new_drawing();
-  dwg::EntityListBuilder b(d.entities);
-  b.style.colour = 7;
-  b.polyline({{0, 0}, {1312.5, 0}, {1312.5, 1000}, {0, 1000}}, dwg::polyline_flag_closed);
-  b.style.colour = 1;
-  b.polyline({{100, 100}, {700, 100}, {700, 600}, {100, 600}}, dwg::polyline_flag_closed);
-  b.line({400, 100, 0}, {400, 600, 0});
-  b.style.colour = 2;
-  for (int i = 0; i < 5; ++i) b.circle({850.0 + 90 * i, 800}, 30);
-  b.style.colour = 3;
-  b.arc({1000, 300}, 200, 0.0, 2.5);
-  b.style.colour = 4;
-  b.text({120, 700}, 60, "PUMP HOUSE");
-  b.style.colour = 5;
-  b.solid({{{800, 100}, {950, 100}, {800, 200}, {950, 200}}});
-  b.style.colour = 6;
-  b.line({0, 1000, 0}, {1312.5, 0, 0});
-  dwg::fit_header_to_entities(d);
-  return d;
-}
 
 // Ink of an image as a mask, row after row.
 struct Mask {
@@ -129,7 +106,7 @@ void show_border(DrawingView& view) {
 }
 
 Rendered render(const PlotSettings& settings, const plot::testing::Scratch& scratch) {
-  const dwg::Drawing drawing = plan();
+  const dwg::Drawing drawing = plot::testing::plan_drawing();
   FontLibrary fonts;
   DisplaySettings display;
   display.fill_solids = true;

@@ -198,12 +198,8 @@ TEST(RenderCurves, PlainArcsAndCirclesReachACurveDeviceWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dwg::Drawing drawing = empty_drawing();
-    dwg::Linetype dashed;
-    dashed.name = "DASHED";
-    dashed.dashes = {0.5, -0.25};
-    dashed.pattern_length = 0.75;
-    drawing.linetypes.push_back(dashed);
-    if (c.dashed) drawing.layers[0].linetype = 1;
+    const std::int16_t dashed = testing::add_dashed_linetype(drawing);
+    if (c.dashed) drawing.layers[0].linetype = dashed;
     dwg::EntityList* list = &drawing.entities;
     if (c.insert_x_scale != 0) {
       const std::int16_t block = test_block(drawing, "B");
@@ -413,12 +409,7 @@ TEST(RenderLinetypes, DashesScaledByTheLinetypeScaleWhenShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dwg::Drawing drawing = empty_drawing();
-    dwg::Linetype dashed;
-    dashed.name = "DASHED";
-    dashed.dashes = {0.5, -0.25};
-    dashed.pattern_length = 0.75;
-    drawing.linetypes.push_back(dashed);
-    drawing.layers[0].linetype = 1;
+    drawing.layers[0].linetype = testing::add_dashed_linetype(drawing);
     drawing.header.linetype_scale = c.scale;
     add_line(drawing.entities, {0, 0, 0}, {10, 0, 0});
     Fixture f;

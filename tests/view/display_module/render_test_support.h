@@ -95,6 +95,16 @@ inline dwg::Drawing empty_drawing() {
   return drawing;
 }
 
+// Linetype DASHED (dash 0.5, gap 0.25) added to the drawing; its index.
+inline std::int16_t add_dashed_linetype(dwg::Drawing& drawing) {
+  dwg::Linetype dashed;
+  dashed.name = "DASHED";
+  dashed.dashes = {0.5, -0.25};
+  dashed.pattern_length = 0.75;
+  drawing.linetypes.push_back(dashed);
+  return static_cast<std::int16_t>(drawing.linetypes.size() - 1);
+}
+
 inline std::int16_t test_layer(dwg::Drawing& drawing, const std::string& name, std::int16_t colour,
                               std::uint8_t flags = 0) {
   dwg::Layer layer;
