@@ -4,6 +4,10 @@
 // written in the plot directory with no pen file left behind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "scenario/scenario_drawing_fixture.h"
@@ -143,6 +147,54 @@ TEST_F(PlotScenario, PlotFileThatCannotBeMadeIsReported) {
   ASSERT_EQ(result.exit_code, 0) << result.output();
   EXPECT_TRUE(result.has_transcript_line("message\tWarning:\tCould not open plot file.\\n Check name and path."))
       << result.output();
+  EXPECT_FALSE(pen_files_left());
+}
+
+// What a hostile or unlucky office holds: the default page setup a named
+// pipe (refused at once, as a file that cannot be read, never waited on),
+// or a page setup with numbers that are not finite (the defaults, with a
+// warning); and the drawing table typed as the plot file (refused, the
+// table left as it was).
+TEST_F(PlotScenario, PipesNonNumbersAndTheDatabaseNeverHangOrDestroy) {
+  make_office("PLCF: C:\\PIPE.PSC\r\n");
+  ASSERT_EQ(::mkfifo((scenario.directory() / "PIPE.PSC").c_str(), 0600), 0);
+  const std::string table = scenario.read_file("OFFICE.DDB").value_or("");
+  ASSERT_FALSE(table.empty());
+  const ScenarioResult piped = scenario.run(std::string(kRecordWindow) + kAcadView + kPlotMenu + "key Alt+O\n" +
+                                            kPlotMenu + "key Ctrl+Y\ntype C:\\OFFICE.DDB\nkey Alt+O\nkey Enter\n" +
+                                            kQuit);
+  ASSERT_FALSE(piped.timed_out) << piped.output();
+  ASSERT_EQ(piped.exit_code, 0) << piped.output();
+  EXPECT_TRUE(scenario.read_file("PLOTS/A-1.PLT").value_or("").rfind(kPlotStart, 0) == 0) << piped.output();
+  EXPECT_TRUE(piped.has_transcript_line(
+      "message\tWarning:\tC:\\\\OFFICE.DDB\\nis a file of the drawing database.\\nNothing was plotted."))
+      << piped.output();
+  EXPECT_EQ(scenario.read_file("OFFICE.DDB").value_or(""), table);
+
+  std::string bad(154, '\0');
+  bad[0] = 1;
+  bad[2] = 1;
+  bad[30] = 2;  // ratio
+  const double nan = std::nan("");
+  std::memcpy(&bad[32], &nan, 8);  // plotted units
+  const double one = 1.0;
+  std::memcpy(&bad[40], &one, 8);
+  bad[80] = 1;
+  for (int k = 0; k < 16; ++k) {
+    bad[static_cast<std::size_t>(90 + 4 * k)] = 1;
+    bad[static_cast<std::size_t>(92 + 4 * k)] = 20;
+  }
+  scenario.write_file("NAN.PSC", bad);
+  scenario.write_file("ST01.CFG", scenario.read_file("ST01.CFG").value_or("") + "PLCF: C:\\NAN.PSC\r\n");
+  const ScenarioResult defaulted = scenario.run(std::string(kRecordWindow) + kAcadView + kPlotMenu + "key Enter\n" +
+                                                "key Alt+O\n" + kQuit);
+  ASSERT_EQ(defaulted.exit_code, 0) << defaulted.output();
+  EXPECT_TRUE(defaulted.has_transcript_line(
+      "message\tWarning:\tC:\\\\NAN.PSC: not a number:\\nplotted units.\\nThe defaults are taken."))
+      << defaulted.output();
+  const std::string plot = scenario.read_file("PLOTS/A-1.PLT").value_or("");
+  EXPECT_NE(plot.find("PD"), std::string::npos);
+  EXPECT_EQ(plot.find("PA0,0;PD0,0;"), std::string::npos);
   EXPECT_FALSE(pen_files_left());
 }
 
