@@ -57,9 +57,8 @@ std::string office_name(const std::filesystem::path& database) { return database
 
 class CatalogueServer::Routes {
  public:
-  Routes(const OfficeSetup& setup, OfficeTablesPool& pool)
+  explicit Routes(const OfficeSetup& setup)
       : setup_(setup),
-        pool_(pool),
         files_(setup.paths),
         searches_(std::clamp<std::ptrdiff_t>(std::thread::hardware_concurrency(), 1, 64)) {}
 
@@ -82,7 +81,6 @@ class CatalogueServer::Routes {
   void static_file(const httplib::Request& request, httplib::Response& response);
 
   const OfficeSetup& setup_;
-  OfficeTablesPool& pool_;
   DrawingFiles files_;
   // Searches read a whole field of every row: as many at once as there are
   // processors, so that a crowd of them cannot fill the memory.
@@ -131,7 +129,11 @@ void CatalogueServer::Routes::answer(const httplib::Request& request, httplib::R
     }
   } timing{response, started};
   try {
-    OfficeTablesPool::Lease tables = pool_.borrow();
+    // Every request opens the tables afresh, as a station starting up would:
+    // nothing it shows was cached before the request came.
+    std::string error;
+    const std::unique_ptr<OfficeTables> tables = OfficeTables::open(setup_.database, error);
+    if (!tables) throw std::runtime_error("the drawing database cannot be opened: " + error);
     std::optional<Refusal> refusal = work(*tables);
     if (refusal) refuse(request, response, *refusal, api);
   } catch (const search::TableScanError& failure) {
@@ -380,8 +382,8 @@ void CatalogueServer::Routes::install(httplib::Server& server) {
   });
 }
 
-CatalogueServer::CatalogueServer(const OfficeSetup& setup, OfficeTablesPool& pool)
-    : server_(std::make_unique<httplib::Server>()), routes_(std::make_unique<Routes>(setup, pool)) {
+CatalogueServer::CatalogueServer(const OfficeSetup& setup)
+    : server_(std::make_unique<httplib::Server>()), routes_(std::make_unique<Routes>(setup)) {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   // A client that never finishes its request is dropped after these.
   server_->set_read_timeout(5, 0);

@@ -22,8 +22,8 @@ struct ListenAddress {
 
 class CatalogueServer {
  public:
-  // `setup` and `pool` must outlive the server.
-  CatalogueServer(const OfficeSetup& setup, OfficeTablesPool& pool);
+  // `setup` must outlive the server.
+  explicit CatalogueServer(const OfficeSetup& setup);
   ~CatalogueServer();
   CatalogueServer(const CatalogueServer&) = delete;
   CatalogueServer& operator=(const CatalogueServer&) = delete;

@@ -1,6 +1,7 @@
 #include "web/drawing_files.h"
 
 #include <fstream>
+#include <set>
 
 #include "shell/drawing_path.h"
 
@@ -14,6 +15,11 @@ bool lies_under(const std::filesystem::path& path, const std::filesystem::path& 
     if (p == path.end() || *p != *r) return false;
   }
   return true;
+}
+
+std::string platform_upper(std::string text) {
+  for (char& c : text) c = platform::to_upper_ascii(c);
+  return text;
 }
 
 }  // namespace
@@ -56,6 +62,29 @@ std::optional<std::filesystem::path> DrawingFiles::host_file(const db::DrawingRe
   if (!std::filesystem::is_regular_file(resolved.host, error)) return std::nullopt;
   if (!inside_mapped_drives(resolved.host)) return std::nullopt;
   return resolved.host;
+}
+
+std::vector<std::string> DrawingFiles::existing_extensions(const db::DrawingRecord& record,
+                                                          const std::optional<db::ProjectRecord>& project,
+                                                          const std::vector<std::string>& extensions) const {
+  std::vector<std::string> existing;
+  const std::string sample = dos_path(record, project, extensions.empty() ? "" : extensions[0]);
+  const std::size_t cut = sample.find_last_of("\\/:");
+  const std::string directory = cut == std::string::npos ? std::string() : sample.substr(0, cut + 1);
+  const std::string stem = platform_upper(sample.substr(cut == std::string::npos ? 0 : cut + 1));
+  const std::string base = stem.substr(0, stem.size() - (extensions.empty() ? 0 : extensions[0].size()));
+  const platform::ResolvedPath folder = paths_.resolve_existing(directory.empty() ? "." : directory);
+  if (!folder.ok()) return existing;
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.host, error)) {
+    names.insert(platform_upper(entry.path().filename().string()));
+  }
+  for (const std::string& extension : extensions) {
+    if (names.count(base + platform_upper(extension)) == 0) continue;
+    if (host_file(record, project, extension)) existing.push_back(extension);
+  }
+  return existing;
 }
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,

@@ -30,6 +30,12 @@ class DrawingFiles {
   std::optional<std::filesystem::path> host_file(const db::DrawingRecord& record,
                                                  const std::optional<db::ProjectRecord>& project,
                                                  std::string_view extension) const;
+  // Which of `extensions` the record's files exist with, in their order.
+  // The drawing's directory is listed once and only names found there
+  // (in any case) go on to the full lookup of host_file.
+  std::vector<std::string> existing_extensions(const db::DrawingRecord& record,
+                                               const std::optional<db::ProjectRecord>& project,
+                                               const std::vector<std::string>& extensions) const;
   // Whether `host` (existing) lies inside a mapped drive.
   bool inside_mapped_drives(const std::filesystem::path& host) const;
 

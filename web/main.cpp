@@ -113,12 +113,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessary-web: %s\n", error.c_str());
     return kExitCannotServe;
   }
-  std::unique_ptr<web::OfficeTables> first = web::OfficeTables::open(setup.database, error);
-  if (!first) {
+  if (!web::OfficeTables::open(setup.database, error)) {
     std::fprintf(stderr, "tessary-web: the drawing database cannot be opened: %s\n", error.c_str());
     return kExitCannotServe;
   }
-  web::OfficeTablesPool pool(setup.database, std::move(first));
 
   // SIGINT and SIGTERM end the server from a thread of their own.
   sigset_t stop_signals;
@@ -128,7 +126,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  web::CatalogueServer server(setup, pool);
+  web::CatalogueServer server(setup);
   const int port = server.bind(options->listen);
   if (port < 0) {
     std::fprintf(stderr, "tessary-web: cannot listen on %s:%d\n", options->listen.host.c_str(), options->listen.port);

@@ -1,7 +1,5 @@
 #include "web/office_tables.h"
 
-#include <stdexcept>
-
 #include "db/layouts/table_layouts.h"
 #include "db/table_layout_check.h"
 
@@ -63,36 +61,6 @@ dbase::Table* OfficeTables::time_log() {
   if (!db::layout_difference(opened.table->fields(), db::time_log_layout()).empty()) return nullptr;
   time_log_ = std::move(opened.table);
   return time_log_.get();
-}
-
-OfficeTablesPool::OfficeTablesPool(std::filesystem::path name, std::unique_ptr<OfficeTables> first)
-    : name_(std::move(name)) {
-  if (first) free_.push_back(std::move(first));
-}
-
-OfficeTablesPool::Lease::~Lease() {
-  if (tables_) pool_.give_back(std::move(tables_));
-}
-
-OfficeTablesPool::Lease OfficeTablesPool::borrow() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!free_.empty()) {
-      std::unique_ptr<OfficeTables> tables = std::move(free_.back());
-      free_.pop_back();
-      return Lease(*this, std::move(tables));
-    }
-  }
-  std::string error;
-  std::unique_ptr<OfficeTables> tables = OfficeTables::open(name_, error);
-  if (!tables) throw std::runtime_error(error);
-  return Lease(*this, std::move(tables));
-}
-
-void OfficeTablesPool::give_back(std::unique_ptr<OfficeTables> tables) {
-  tables->clear_status();
-  std::lock_guard lock(mutex_);
-  free_.push_back(std::move(tables));
 }
 
 }  // namespace tessary::web

@@ -1,5 +1,6 @@
 #include "web/record_detail.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "db/checkout_entry.h"
@@ -37,11 +38,12 @@ std::vector<Snapshot> snapshots_of(const DrawingFiles& files, const RecordAndPro
       descriptions = view::decode_database(*bytes).descriptions;
     }
   }
+  std::vector<std::string> extensions;
+  for (int entry = 0; entry < view::kViewEntryCount; ++entry) extensions.push_back(view::fast_view_extension(entry));
   std::vector<Snapshot> snapshots;
-  for (int entry = 0; entry < view::kViewEntryCount; ++entry) {
-    const std::string extension = view::fast_view_extension(entry);
-    if (!files.host_file(found.record, found.project, extension)) continue;
-    snapshots.push_back({entry, extension, trimmed(descriptions[static_cast<std::size_t>(entry)])});
+  for (const std::string& extension : files.existing_extensions(found.record, found.project, extensions)) {
+    const auto entry = static_cast<std::size_t>(std::find(extensions.begin(), extensions.end(), extension) - extensions.begin());
+    snapshots.push_back({static_cast<int>(entry), extension, trimmed(descriptions[entry])});
   }
   return snapshots;
 }

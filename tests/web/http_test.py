@@ -2,6 +2,7 @@
 the same search results as da-ruve search, and hostile requests."""
 import json
 import os
+import shutil
 import socket
 import struct
 import subprocess
@@ -32,6 +33,9 @@ def prepare(directory, name):
     os.symlink("/etc/hostname", os.path.join(odd, "LINKED.DWG"))
     with open(os.path.join(odd, "BROKEN.DWG"), "wb") as broken:
         broken.write(b"AC1009" + b"\xff" * 200)
+    # A snapshot of SC-200 copied from DOS in lower case.
+    school = os.path.join(directory, "PLANS", "SCHOOL")
+    shutil.copy(os.path.join(school, "SC-200.FV0"), os.path.join(school, "sc-200.fv3"))
     # SC-102 (record 2) checked out at a station since 1993-06-14.
     with open(name + ".CIO", "wb") as check_out:
         check_out.write(b"SCHOOL  \0SC-102  \0" + struct.pack("<iI", 740000000, 2))
@@ -142,7 +146,8 @@ class WebCatalogueTest(unittest.TestCase):
         self.assertEqual(checked_out["checkout"]["since"], 740000000)
         self.assertIn("1993", checked_out["checkout"]["since_text"])
         self.assertIn(b"Checked out since", self.server.get("/record/2")[2])
-        self.assertEqual(record["snapshots"][0]["file"], ".FV0")
+        self.assertEqual([s["file"] for s in record["snapshots"]], [".FV0", ".FV3"])
+        self.assertEqual(self.server.get(record["snapshots"][1]["url"])[1], "image/png")
         status, drawing = self.get_json("/api/record/1/drawing")
         self.assertEqual(status, 200)
         self.assertIn("WALLS", drawing["layers"])
