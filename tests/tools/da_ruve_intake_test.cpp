@@ -368,11 +368,15 @@ TEST_F(IntakeTest, KilledAtRandomMomentsTheNextRunCompletesWithoutDuplicates) {
       ASSERT_EQ(check.status, 0) << check.output << check.errors;
     }
   }
-  const Outcome last = run("intake OFFICE PLANS --map MAP.TXT");
+  const Outcome last = run("intake OFFICE PLANS --map MAP.TXT --thumbnails");
   ASSERT_EQ(last.status, 0) << last.errors;
   const std::map<std::string, int> keys = recorded_keys();
   EXPECT_EQ(keys.size(), static_cast<std::size_t>(kDrawings));
   for (const auto& [key, count] : keys) EXPECT_EQ(count, 1) << key;
+  for (int i = 0; i < kDrawings; ++i) {
+    const std::string wallet = "PLANS/JOB" + std::to_string(i % 3) + "/K" + std::to_string(i) + ".FV0";
+    EXPECT_TRUE(fs::is_regular_file(office_ / wallet)) << wallet;
+  }
   EXPECT_EQ(run("check OFFICE").status, 0);
 }
 

@@ -314,6 +314,20 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
   if (options.show_progress && !options.dry_run) {
     progress = std::make_unique<Progress>("intake", static_cast<std::int64_t>(plans.size()));
   }
+  // The wallet image of a drawing that has none; kept as da-ruve thumbnails
+  // keeps one that is there.
+  auto write_thumbnail = [&](const Planned& planned) {
+    const std::string dos_wallet =
+        shell::build_drawing_path(planned.path, planned.name, view::fast_view_extension(0), shell::ProjectDirectory{});
+    if (paths.resolve_existing(dos_wallet).ok()) return;
+    const dwg::ReadResult read = dwg::read_drawing_file(planned.file);
+    std::string problem;
+    if (!read.ok()) {
+      report.thumbnail_problems.push_back(planned.file.string() + ": " + read.error_text);
+    } else if (!write_wallet_of(*read.drawing, planned.file, dos_wallet, paths, fonts, problem)) {
+      report.thumbnail_problems.push_back(problem);
+    }
+  };
   std::int64_t done = 0;
   for (const Planned& planned : plans) {
     if (progress) {
@@ -335,6 +349,8 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
     if (existing != recorded.end()) {
       if (!options.update) {
         report.skipped.push_back(label + " (" + planned.file.string() + ")");
+        // A run killed between a record and its thumbnail is completed here.
+        if (options.thumbnails && !options.dry_run) write_thumbnail(planned);
         continue;
       }
       if (options.dry_run) {
@@ -385,18 +401,7 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
     store.insert_current_record();
     recorded[key] = store.current_record_number();
 
-    if (options.thumbnails) {
-      const std::string dos_wallet =
-          shell::build_drawing_path(planned.path, planned.name, view::fast_view_extension(0), shell::ProjectDirectory{});
-      if (paths.resolve_existing(dos_wallet).ok()) continue;  // kept, as da-ruve thumbnails keeps it
-      const dwg::ReadResult read = dwg::read_drawing_file(planned.file);
-      std::string problem;
-      if (!read.ok()) {
-        report.thumbnail_problems.push_back(planned.file.string() + ": " + read.error_text);
-      } else if (!write_wallet_of(*read.drawing, planned.file, dos_wallet, paths, fonts, problem)) {
-        report.thumbnail_problems.push_back(problem);
-      }
-    }
+    if (options.thumbnails) write_thumbnail(planned);
   }
   store.close();
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
