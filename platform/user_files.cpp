@@ -32,10 +32,11 @@ unsigned next_count() {
 
 }  // namespace
 
-UniqueFile open_regular_file(const fs::path& path, OpenFor purpose) {
-  const int access = purpose == OpenFor::reading ? O_RDONLY : O_RDWR;
-  // Non-blocking, so that opening a pipe returns at once; fstat then refuses it.
-  const int fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// The open file `fd` as a stream when it is a regular file (opened without
+// blocking, which is cleared again); nullptr and `fd` closed otherwise.
+UniqueFile regular_stream(int fd, const char* mode) {
   if (fd < 0) return nullptr;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -43,23 +44,22 @@ UniqueFile open_regular_file(const fs::path& path, OpenFor purpose) {
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, purpose == OpenFor::reading ? "rb" : "r+b");
+  std::FILE* file = ::fdopen(fd, mode);
   if (file == nullptr) ::close(fd);
   return UniqueFile(file);
 }
 
+}  // namespace
+
+UniqueFile open_regular_file(const fs::path& path, OpenFor purpose) {
+  // Non-blocking, so that opening a pipe returns at once; fstat then refuses it.
+  const int access = purpose == OpenFor::reading ? O_RDONLY : O_RDWR;
+  return regular_stream(::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC),
+                        purpose == OpenFor::reading ? "rb" : "r+b");
+}
+
 UniqueFile open_regular_file_in_place(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, "r+b");
-  if (file == nullptr) ::close(fd);
-  return UniqueFile(file);
+  return regular_stream(::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666), "r+b");
 }
 
 std::optional<std::vector<std::uint8_t>> read_regular_file(const fs::path& path) {
