@@ -19,6 +19,8 @@ cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 asan="detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Libraries' own process-lifetime caches are not leaks of ours.
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan-suppressions.txt:print_suppressions=0"
 # The tests that open a real SDL window (offscreen) run without the leak
 # check: the graphics drivers SDL loads keep memory to the end of the
 # process, in code built without frame pointers, so no report can name it.
