@@ -245,6 +245,47 @@ TEST(RenderCurves, PlainArcsAndCirclesReachACurveDeviceWhole) {
   }
 }
 
+TEST(RenderCurves, APolylinesArcsAreCurvesAndItsStraightRunsLines) {
+  // A slot: two straight sides joined by half circles of radius 1.
+  dwg::Drawing drawing = empty_drawing();
+  dwg::EntityListBuilder b(drawing.entities);
+  dwg::Polyline slot;
+  slot.flags = dwg::polyline_flag_closed;
+  std::vector<dwg::Vertex> vertices(4);
+  vertices[0].point = {0, 0};
+  vertices[1].point = {4, 0};
+  vertices[1].bulge = 1;
+  vertices[2].point = {4, 2};
+  vertices[3].point = {0, 2};
+  vertices[3].bulge = 1;
+  b.polyline(slot, vertices);
+  Fixture f;
+  const RecordingDevice curves = f.draw(drawing, {0, 0, 1}, true);
+  ASSERT_EQ(curves.arcs.size(), 2u);
+  EXPECT_EQ(curves.lines.size(), 2u);
+  const ViewArc& right = curves.arcs[0].arc;
+  EXPECT_NEAR(right.centre.x, 4, 1e-9);
+  EXPECT_NEAR(right.centre.y, 1, 1e-9);
+  EXPECT_NEAR(right.radius, 1, 1e-9);
+  EXPECT_NEAR(std::remainder(right.start + kPi / 2, 2 * kPi), 0.0, 1e-9);
+  EXPECT_NEAR(right.sweep, kPi, 1e-9);
+  // A clockwise bulge reaches the device counter-clockwise from its end:
+  // the half circle from (4, 0) to (4, 2) round the left, through (3, 1).
+  drawing.entities = {};
+  vertices[1].bulge = -1;
+  vertices[3].bulge = 0;
+  dwg::EntityListBuilder again(drawing.entities);
+  again.polyline(slot, vertices);
+  const RecordingDevice clockwise = f.draw(drawing, {0, 0, 1}, true);
+  ASSERT_EQ(clockwise.arcs.size(), 1u);
+  EXPECT_NEAR(clockwise.arcs[0].arc.centre.x, 4, 1e-9);
+  EXPECT_NEAR(clockwise.arcs[0].arc.centre.y, 1, 1e-9);
+  EXPECT_NEAR(std::remainder(clockwise.arcs[0].arc.start - kPi / 2, 2 * kPi), 0.0, 1e-9);
+  EXPECT_NEAR(clockwise.arcs[0].arc.sweep, kPi, 1e-9);
+  // Without curves: the whole outline as lines, as before.
+  EXPECT_GT(f.draw(drawing, {0, 0, 1}, false).lines.size(), 8u);
+}
+
 TEST(RenderGeometry, CubeOfFacesSeenFromViewPoints) {
   dwg::Drawing drawing = empty_drawing();
   const dwg::Point3 p[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},

@@ -47,6 +47,50 @@ std::optional<BulgeArc> bulge_arc(Vector3 from, Vector3 to, double bulge) {
   return arc;
 }
 
+// A bulge's arc as one curve of the device (counter-clockwise, as devices
+// take arcs); false when the device does not take it.
+bool curve_of(RenderPen& pen, const BulgeArc& arc, const Affine3& m, const EntityStyle& s) {
+  if (arc.sweep > 0.0) return pen.device_arc(arc.centre, arc.radius, arc.start, arc.sweep, m, s);
+  return pen.device_arc(arc.centre, arc.radius, arc.start + arc.sweep, -arc.sweep, m, s);
+}
+
+// A thin polyline on a device that draws curves: each arc one curve, the
+// straight runs between them paths. False, with nothing drawn, when the
+// polyline has no arc or the device does not take its first one as a curve.
+template <typename PointOf>
+bool draw_curved_polyline(RenderPen& pen, const std::vector<const dwg::Vertex*>& vertices, std::size_t segments,
+                          PointOf point_of, const EntityStyle& s, const Affine3& m) {
+  std::size_t first = 0;
+  std::optional<BulgeArc> arc;
+  for (; first < segments && !arc; ++first) arc = bulge_arc(point_of(first), point_of(first + 1), vertices[first]->bulge);
+  if (!arc || !curve_of(pen, *arc, m, s)) return false;
+  --first;
+  std::vector<Vector3> straight;
+  auto draw_straight = [&] {
+    if (straight.size() > 1) pen.path(straight, false, m, s);
+    straight.clear();
+  };
+  for (std::size_t i = 0; i < segments; ++i) {
+    const Vector3 from = point_of(i);
+    const Vector3 to = point_of(i + 1);
+    const std::optional<BulgeArc> bulge = i == first ? arc : bulge_arc(from, to, vertices[i]->bulge);
+    if (!bulge) {
+      if (straight.empty()) straight.push_back(from);
+      straight.push_back(to);
+      continue;
+    }
+    draw_straight();
+    if (i == first || curve_of(pen, *bulge, m, s)) continue;
+    // One the device would not take (beyond its reach): divided.
+    std::vector<Vector3> divided;
+    pen.arc_points(bulge->centre, bulge->radius, bulge->start, bulge->sweep, m, divided);
+    divided.back() = to;
+    pen.path(divided, false, m, s);
+  }
+  draw_straight();
+  return true;
+}
+
 void draw_flat_polyline(RenderPen& pen, std::span<const dwg::Vertex> all_vertices, const dwg::Polyline& polyline,
                         const dwg::Entity& e, const EntityStyle& s, const Affine3& m, bool filled) {
   // Spline-fit polylines keep their frame points too; only the fitted
@@ -80,6 +124,10 @@ void draw_flat_polyline(RenderPen& pen, std::span<const dwg::Vertex> all_vertice
     wide = (start_width != 0.0 || end_width != 0.0) && std::isfinite(start_width) && std::isfinite(end_width);
   }
 
+  if (!wide && e.thickness == 0.0 && s.pattern == nullptr &&
+      draw_curved_polyline(pen, vertices, segments, point_of, s, m)) {
+    return;
+  }
   if (!wide) {
     // One path through all the vertices, arcs divided.
     std::vector<Vector3>& points = pen.scratch_points();
