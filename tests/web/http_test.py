@@ -33,6 +33,8 @@ def prepare(directory, name):
     os.symlink("/etc/hostname", os.path.join(odd, "LINKED.DWG"))
     with open(os.path.join(odd, "BROKEN.DWG"), "wb") as broken:
         broken.write(b"AC1009" + b"\xff" * 200)
+    # A drawing without its wallet image: its thumbnail is drawn.
+    shutil.copy(os.path.join(directory, "PLANS", "SCHOOL", "SC-200.DWG"), os.path.join(odd, "ESCAPE.DWG"))
     # A snapshot of SC-200 copied from DOS in lower case.
     school = os.path.join(directory, "PLANS", "SCHOOL")
     shutil.copy(os.path.join(school, "SC-200.FV0"), os.path.join(school, "sc-200.fv3"))
@@ -191,6 +193,15 @@ class WebCatalogueTest(unittest.TestCase):
         status, found = self.get_json(f"/api/record/{record}")
         values = {f["name"]: f["value"] for f in found["fields"]}
         self.assertEqual(values["lookup_name"], "Caf\u00e9 <b>&amp; \"x\"")
+
+    def test_a_drawing_without_a_wallet_image_gets_a_drawn_thumbnail(self):
+        record = self.record_of("ESCAPE")
+        status, kind, body = self.server.get(f"/record/{record}/thumbnail.png")
+        self.assertEqual((status, kind), (200, "image/png"))
+        # The wallet image's size: 161 x 121 pixels.
+        self.assertEqual(struct.unpack(">II", body[16:24]), (161, 121))
+        status, found = self.get_json(f"/api/record/{record}")
+        self.assertEqual(found["snapshots"], [])
 
     def test_files_outside_the_drives_are_not_served(self):
         for drawing in ["PASSWD", "NODRIVE", "RELATIVE", "LINKED"]:
