@@ -220,6 +220,12 @@ TEST_F(DwgInfoTest, HelpPrintsTheUsageAndSucceeds) {
     EXPECT_NE(outcome.output.find("usage: dwg-info FILE"), std::string::npos) << option;
     EXPECT_EQ(outcome.errors, "") << option;
   }
+  // Every output the command makes is named in the usage.
+  const Outcome help = run("--help");
+  for (const char* mode : {"--json", "--entities", "--png OUT.png", "--dxf OUT.dxf", "--plot OUT.PLT", "--pdf OUT.pdf",
+                           "--pen-widths", "--mono", "--attributes"}) {
+    EXPECT_NE(help.output.find(mode), std::string::npos) << mode;
+  }
 }
 
 TEST_F(DwgInfoTest, PicturesFillAsTheDrawingsFillModeSaysUnlessTold) {
