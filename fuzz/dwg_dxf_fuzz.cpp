@@ -10,7 +10,7 @@
 
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
-#include "view/display_module/dwg_dxf_oracle.h"
+#include "view/display_module/dwg/dwg_dxf_oracle.h"
 
 namespace {
 

@@ -25,8 +25,8 @@ CC=clang CXX=clang++ CFLAGS="$flags" CXXFLAGS="$flags" \
 cmake --build "$build" -j "${JOBS:-6}" --target "$target"
 if [ "$target" = shx_font_fuzz ]; then
   # Seeds: the compiled shape files the font tests build.
-  cmake --build "$build" -j "${JOBS:-6}" --target display_module_tests
-  TESSARY_FUZZ_SEEDS="$corpus" "$build/tests/display_module_tests" --gtest_filter='FontShx*' >/dev/null
+  cmake --build "$build" -j "${JOBS:-6}" --target drawing_tests
+  TESSARY_FUZZ_SEEDS="$corpus" "$build/tests/drawing_tests" --gtest_filter='FontShx*' >/dev/null
 fi
 set -- "$corpus" "$@"
 # The Hershey target also reads the fonts Debian ships (hershey-fonts-data).

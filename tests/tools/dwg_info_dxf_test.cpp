@@ -17,9 +17,9 @@
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dwg_writer.h"
 #include "view/display_module/dwg/dxf_writer.h"
-#include "view/display_module/dwg_dxf_oracle.h"
-#include "view/display_module/dxf_ezdxf_runner.h"
-#include "view/display_module/dxf_model_compare.h"
+#include "view/display_module/dwg/dwg_dxf_oracle.h"
+#include "view/display_module/dwg/dxf_ezdxf_runner.h"
+#include "view/display_module/dwg/dxf_model_compare.h"
 
 namespace tessary::dwg_info {
 namespace {

@@ -137,7 +137,7 @@ TEST_F(DwgInfoTest, JsonOfOurOwnDrawingsParsesWithEveryKeyOnce) {
     drawings.push_back(demo(info.drawing, std::string(info.file_name).c_str()));
   }
   // The reader's fuzz seeds are drawings of our writer too (every entity kind).
-  for (const auto& entry : fs::directory_iterator(fs::path(TESSARY_SOURCE_DIR) / "tests/view/display_module/fuzz_seeds")) {
+  for (const auto& entry : fs::directory_iterator(fs::path(TESSARY_SOURCE_DIR) / "tests/view/display_module/dwg/fuzz_seeds")) {
     drawings.push_back(entry.path());
   }
   std::vector<fs::path> listings;

@@ -1,4 +1,4 @@
-#include "view/display_module/dxf_ezdxf_runner.h"
+#include "view/display_module/dwg/dxf_ezdxf_runner.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "view/display_module/dwg/entity_names.h"
-#include "view/display_module/dxf_model_reader.h"
+#include "view/display_module/dwg/dxf_model_reader.h"
 
 namespace tessary::dwg::testing {
 
@@ -27,7 +27,7 @@ std::string python_with_ezdxf() {
 EzdxfReport run_ezdxf_check(const std::string& python, const std::vector<fs::path>& files) {
   const char* source = std::getenv("TESSARY_SOURCE_DIR");
   const fs::path script =
-      fs::path(source ? source : TESSARY_SOURCE_DIR) / "tests" / "view" / "display_module" / "dxf_ezdxf_check.py";
+      fs::path(source ? source : TESSARY_SOURCE_DIR) / "tests" / "view" / "display_module" / "dwg" / "dxf_ezdxf_check.py";
   const fs::path report_path = fs::temp_directory_path() / ("tessary-ezdxf-" + std::to_string(::getpid()) + ".txt");
   std::string command = python + " '" + script.string() + "'";
   for (const fs::path& file : files) command += " '" + file.string() + "'";

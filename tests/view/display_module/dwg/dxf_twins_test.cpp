@@ -13,7 +13,7 @@
 #include "support/shared_samples.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
-#include "view/display_module/dwg_dxf_oracle.h"
+#include "view/display_module/dwg/dwg_dxf_oracle.h"
 
 namespace tessary::dwg {
 namespace {

@@ -1,4 +1,4 @@
-#include "view/display_module/dwg_dxf_oracle.h"
+#include "view/display_module/dwg/dwg_dxf_oracle.h"
 
 #include <cstdlib>
 #include <fstream>

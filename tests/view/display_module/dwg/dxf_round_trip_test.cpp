@@ -7,8 +7,8 @@
 #include "support/shared_samples.h"
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_reader.h"
-#include "view/display_module/dwg_fixtures.h"
-#include "view/display_module/dxf_model_compare.h"
+#include "view/display_module/dwg/dwg_fixtures.h"
+#include "view/display_module/dwg/dxf_model_compare.h"
 
 namespace tessary::dwg {
 namespace {

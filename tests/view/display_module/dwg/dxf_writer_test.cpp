@@ -7,8 +7,8 @@
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dxf_groups.h"
 #include "view/display_module/dwg/dxf_writer.h"
-#include "view/display_module/dwg_dxf_oracle.h"
-#include "view/display_module/dxf_model_reader.h"
+#include "view/display_module/dwg/dwg_dxf_oracle.h"
+#include "view/display_module/dwg/dxf_model_reader.h"
 
 namespace tessary::dwg {
 namespace {

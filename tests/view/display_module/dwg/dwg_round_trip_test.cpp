@@ -1,8 +1,8 @@
 // Model -> writer -> reader gives the same model.
 #include <gtest/gtest.h>
 
-#include "view/display_module/drawing_compare.h"
-#include "view/display_module/dwg_fixtures.h"
+#include "view/display_module/dwg/drawing_compare.h"
+#include "view/display_module/dwg/dwg_fixtures.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dwg_writer.h"
 

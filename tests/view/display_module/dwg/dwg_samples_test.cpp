@@ -11,7 +11,7 @@
 #include <map>
 
 #include "support/shared_samples.h"
-#include "view/display_module/dwg_dxf_oracle.h"
+#include "view/display_module/dwg/dwg_dxf_oracle.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dwg_writer.h"
 #include "view/display_module/dwg/entity_names.h"

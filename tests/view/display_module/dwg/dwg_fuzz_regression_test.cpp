@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FuzzRegression, KeptInputsReadWithoutCrashing) {
-  const fs::path base = fs::path(TESSARY_SOURCE_DIR) / "tests" / "view" / "display_module";
+  const fs::path base = fs::path(TESSARY_SOURCE_DIR) / "tests" / "view" / "display_module" / "dwg";
   int files = 0;
   for (const char* folder : {"fuzz_seeds", "fuzz_crashers"}) {
     if (!fs::is_directory(base / folder)) continue;

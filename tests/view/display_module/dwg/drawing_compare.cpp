@@ -1,4 +1,4 @@
-#include "view/display_module/drawing_compare.h"
+#include "view/display_module/dwg/drawing_compare.h"
 
 #include <gtest/gtest.h>
 

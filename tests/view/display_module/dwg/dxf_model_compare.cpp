@@ -1,10 +1,10 @@
-#include "view/display_module/dxf_model_compare.h"
+#include "view/display_module/dwg/dxf_model_compare.h"
 
 #include <gtest/gtest.h>
 
-#include "view/display_module/drawing_compare.h"
+#include "view/display_module/dwg/drawing_compare.h"
 #include "view/display_module/dwg/dxf_writer.h"
-#include "view/display_module/dxf_model_reader.h"
+#include "view/display_module/dwg/dxf_model_reader.h"
 
 namespace tessary::dwg::testing {
 

@@ -1,4 +1,4 @@
-#include "view/display_module/dwg_fixtures.h"
+#include "view/display_module/dwg/dwg_fixtures.h"
 
 namespace tessary::dwg::testing {
 

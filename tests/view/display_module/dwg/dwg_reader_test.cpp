@@ -7,7 +7,7 @@
 
 #include "support/temp_directory.h"
 #include "view/display_module/dwg/dwg_bytes.h"
-#include "view/display_module/dwg_fixtures.h"
+#include "view/display_module/dwg/dwg_fixtures.h"
 #include "view/display_module/dwg/dwg_layout.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dwg_warnings.h"

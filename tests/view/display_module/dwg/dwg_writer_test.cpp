@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "view/display_module/dwg/dwg_bytes.h"
-#include "view/display_module/dwg_fixtures.h"
+#include "view/display_module/dwg/dwg_fixtures.h"
 #include "view/display_module/dwg/dwg_layout.h"
 #include "view/display_module/dwg/dwg_writer.h"
 

@@ -1,4 +1,4 @@
-#include "view/display_module/dxf_model_reader.h"
+#include "view/display_module/dwg/dxf_model_reader.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "view/display_module/dwg/drawing_model.h"
-#include "view/display_module/dwg_dxf_oracle.h"
+#include "view/display_module/dwg/dwg_dxf_oracle.h"
 
 namespace tessary::dwg::testing {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/ui_toolkit/graphics/screen_surface.h"
-#include "tests/view/display_module/render_test_support.h"
+#include "render_test_support.h"
 #include "view/display_module/drawing/display_settings.h"
 #include "view/display_module/drawing/drawing_view.h"
 #include "view/display_module/drawing/font_library.h"

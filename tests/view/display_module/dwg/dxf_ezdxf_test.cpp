@@ -15,9 +15,9 @@
 #include "view/display_module/dwg/drawing_builder.h"
 #include "view/display_module/dwg/dwg_reader.h"
 #include "view/display_module/dwg/dxf_writer.h"
-#include "view/display_module/dwg_dxf_oracle.h"
-#include "view/display_module/dwg_fixtures.h"
-#include "view/display_module/dxf_ezdxf_runner.h"
+#include "view/display_module/dwg/dwg_dxf_oracle.h"
+#include "view/display_module/dwg/dwg_fixtures.h"
+#include "view/display_module/dwg/dxf_ezdxf_runner.h"
 
 namespace tessary::dwg {
 namespace {
