@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -23,6 +26,32 @@ constexpr off_t kLockOffset = 1'000'000'000;
 fs::path temporary_name(const fs::path& target, unsigned count) {
   return target.parent_path() /
          ("~" + target.filename().string() + "." + std::to_string(::getpid()) + "-" + std::to_string(count) + ".new");
+}
+
+// Removes what writers of `target` killed between naming their new file and
+// renaming it left: "~NAME.pid-n.new" of a process that no longer runs here.
+void remove_stale_replacements(const fs::path& target) {
+  const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = "~" + target.filename().string() + ".";
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".new") != 0) {
+      continue;
+    }
+    const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos ||
+        rest.find_first_not_of("0123456789-") != std::string::npos) {
+      continue;
+    }
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
 }
 
 unsigned next_count() {
@@ -141,7 +170,10 @@ bool FileReplacement::commit() {
   }
   ok = std::fclose(file_.release()) == 0 && ok;
   if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
-  if (ok) temporary_.clear();
+  if (ok) {
+    temporary_.clear();
+    remove_stale_replacements(target_);
+  }
   return ok;
 }
 

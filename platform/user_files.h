@@ -54,8 +54,11 @@ UniqueFile create_new_file(const std::filesystem::path& path, mode_t mode = 0666
 // A replacement of one file, written beside it and renamed over it by
 // commit(). The new file has no name until commit (an unnamed file of the
 // directory, where the file system has them), so a writer killed half-way
-// leaves nothing behind; elsewhere it is "~NAME.pid-n.new". Destroyed
-// without commit, the new file is removed and the old one stays as it was.
+// leaves nothing behind but in the moment between naming it ("~NAME.pid-n.new",
+// its name throughout where unnamed files are not to be had) and the rename;
+// such a file of a process that no longer runs goes at the next replacement
+// of NAME. Destroyed without commit, the new file is removed and the old one
+// stays as it was.
 class FileReplacement {
  public:
   explicit FileReplacement(std::filesystem::path target);

@@ -225,8 +225,9 @@ TEST_F(DaRuveKills, AnImportKilledAnywhereIsMadeSoundByOneReindex) {
 }
 
 // Thumbnails made again and again, killed at random moments: every wallet
-// file is the old whole one or the new whole one, never torn, and a killed
-// run leaves no file of its own behind.
+// file is the old whole one or the new whole one, never torn, and what a
+// killed run may leave beside a wallet (its new file, named but not yet
+// renamed) goes with the next write of that wallet.
 TEST_F(DaRuveKills, ThumbnailsKilledAnywhereLeaveEveryWalletWhole) {
   const fs::path office = scratch_ / "office";
   ASSERT_EQ(run({"demo", office.string()}), 0);
@@ -244,14 +245,22 @@ TEST_F(DaRuveKills, ThumbnailsKilledAnywhereLeaveEveryWalletWhole) {
     kill_after({"thumbnails", database, "--force"}, std::chrono::microseconds(moment(random)));
     for (const auto& entry : fs::recursive_directory_iterator(office)) {
       const std::string name = entry.path().filename().string();
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".new") ++strays;
       if (name.size() < 4 || name.substr(name.size() - 4) != ".FV0") continue;
       ++wallets;
       if (!view::is_whole_fast_view_file(entry.path(), gfx::DeviceFacts{})) ++torn;
     }
   }
+  ASSERT_EQ(run({"thumbnails", database, "--force"}), 0);
+  for (const auto& entry : fs::recursive_directory_iterator(office)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".new") {
+      ++strays;
+      ADD_FAILURE() << "left behind: " << entry.path();
+    }
+  }
   ::unsetenv("TESSARY_DRIVES");
-  std::printf("12 kills of thumbnails: %d wallets looked at, %d torn, %d files left behind\n", wallets, torn, strays);
+  std::printf("12 kills of thumbnails: %d wallets looked at, %d torn, %d files left after the next whole run\n",
+              wallets, torn, strays);
   EXPECT_GT(wallets, 0);
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(strays, 0);
