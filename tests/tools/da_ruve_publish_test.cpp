@@ -107,13 +107,13 @@ class PublishTest : public ::testing::Test {
 
 TEST_F(PublishTest, TheDemoOfficeIsOneSetWithItsRegisterAndBookmarks) {
   ASSERT_EQ(run("demo .").status, 0);
-  const Outcome out = run("publish TESSARY SET.pdf --config DEMO.CFG --office 'Demo office'");
+  const Outcome out = run("publish TESSARY SET.pdf --config DEMO.CFG --office 'Büro Müller'");
   ASSERT_EQ(out.status, 0) << out.errors;
   EXPECT_EQ(out.output, "publish: SET.pdf, 37 pages: 36 drawings drawn, 0 missing, 0 unreadable\n");
   EXPECT_EQ(shell("qpdf --check SET.pdf").status, 0);
   EXPECT_EQ(info("SET.pdf", "Pages"), "37");
   EXPECT_EQ(info("SET.pdf", "Page size"), "756 x 576 pts");
-  EXPECT_EQ(info("SET.pdf", "Title"), "Demo office drawing set");
+  EXPECT_EQ(info("SET.pdf", "Title"), "Büro Müller drawing set");
   EXPECT_EQ(info("SET.pdf", "Creator"), "Tessary");
 
   // Projects in index order, each opening its first drawing's page, and
@@ -131,7 +131,7 @@ TEST_F(PublishTest, TheDemoOfficeIsOneSetWithItsRegisterAndBookmarks) {
   // The register: office, the configured labels, a row per drawing.
   const std::string register_text = page_text("SET.pdf", 1);
   EXPECT_NE(register_text.find("Drawing register"), std::string::npos) << register_text;
-  EXPECT_NE(register_text.find("Demo office"), std::string::npos);
+  EXPECT_NE(register_text.find("Büro Müller"), std::string::npos);
   EXPECT_NE(register_text.find("36 drawings"), std::string::npos);
   for (const char* head : {"Revision Level", "Drawing Status", "Due Dates", "Designer Name"}) {
     EXPECT_NE(register_text.find(head), std::string::npos) << head;

@@ -192,7 +192,7 @@ bool publish_drawings(const PublishRequest& request, const platform::DosPaths& p
   }
 
   PdfMetadata metadata;
-  metadata.title = gfx::cp437_to_utf8(request.office) + " drawing set";
+  metadata.title = request.office + " drawing set";
   metadata.subject = std::to_string(report.count(DrawingState::drawn)) + " drawings of " + request.database.string();
   std::unique_ptr<PdfDocument> document = PdfDocument::create(request.output, metadata, error);
   if (!document) return false;

@@ -29,7 +29,7 @@ struct PublishRequest {
   drawing::PdfPens pens;
   PublishedView view = PublishedView::extents;
   std::string view_name;               // for PublishedView::named
-  std::string office;                  // the register's heading
+  std::string office;                  // the register's heading (UTF-8)
   std::vector<std::string> labels;     // the register's column heads (revision, status, due date, designer)
   bool show_progress = false;
 };

@@ -84,7 +84,7 @@ void draw_register(drawing::PdfDocument& document, const drawing::PageSize& page
   for (int number = 0; number < pages; ++number) {
     document.begin_page(page.width_pt, page.height_pt);
     document.text(kMargin, kMargin + kTitleSize, kTitleSize, "Drawing register", true);
-    std::string line = gfx::cp437_to_utf8(heading.office) + "    " + heading.date + "    " +
+    std::string line = heading.office + "    " + heading.date + "    " +
                        std::to_string(drawings.size()) + (drawings.size() == 1 ? " drawing" : " drawings");
     if (pages > 1) line += "    register page " + std::to_string(number + 1) + " of " + std::to_string(pages);
     document.text(kMargin, kMargin + kTitleSize + 1.6 * kHeadingSize, kHeadingSize, line);

@@ -15,7 +15,9 @@
 namespace tessary::da_ruve {
 
 struct RegisterHeading {
-  std::string office;
+  std::string office;               // UTF-8, as typed
+  // The other texts are the database's and the configuration's, in code
+  // page 437.
   std::string date;                 // "2026-12-26"
   std::vector<std::string> labels;  // heads of the four general-field columns
 };
