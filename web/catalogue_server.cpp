@@ -9,6 +9,7 @@
 #include <semaphore>
 #include <thread>
 
+#include "search/search_words.h"
 #include "search/table_cursor.h"
 #include "view/display_module/dwg/dxf_writer.h"
 #include "view/fast_raster_database.h"
@@ -97,7 +98,9 @@ PageFrame CatalogueServer::Routes::frame(const httplib::Request& request) const 
     const auto [end, error] = std::from_chars(field->data(), field->data() + field->size(), value);
     if (error == std::errc{} && end == field->data() + field->size()) frame.field = value;
   }
-  if (const std::string* query = parameter(request, "q")) frame.query = display_text(stored_text(query->substr(0, 40)));
+  if (const std::string* query = parameter(request, "q")) {
+    frame.query = display_text(stored_text(*query).substr(0, search::kSearchTextLength));
+  }
   return frame;
 }
 
@@ -365,7 +368,13 @@ void CatalogueServer::Routes::install(httplib::Server& server) {
     refuse(q, r, {500, "the request failed inside the server"}, q.path.starts_with("/api/"));
   });
   server.set_logger([](const Request& q, const Response& r) {
-    std::string target = q.path;
+    // Control and non-ASCII bytes of the path are escaped: a line stays one
+    // line of plain text.
+    std::string target;
+    for (const char c : q.path) {
+      const auto byte = static_cast<unsigned char>(c);
+      target += byte < 0x20 || byte >= 0x7f ? query_escape(std::string_view(&c, 1)) : std::string(1, c);
+    }
     if (!q.params.empty()) {
       target += '?';
       bool first = true;

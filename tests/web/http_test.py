@@ -266,6 +266,37 @@ class WebCatalogueTest(unittest.TestCase):
         stalled.close()
         self.assertEqual(self.server.get("/api/office")[0], 200)
 
+    def test_the_labels_of_the_configuration_given(self):
+        config = os.path.join(self.directory, "OTHER.CFG")
+        with open(os.path.join(self.directory, "DEMO.CFG"), "rb") as demo:
+            text = demo.read().replace(b"FLD1: Assembly        ", b"FLD1: Package         ")
+        with open(config, "wb") as other:
+            other.write(text)
+        server = web_office.Server(self.name, "C=" + self.directory, ["--config", config])
+        try:
+            status, _, body = server.get("/api/record/1")
+            labels = [f["label"] for f in json.loads(body)["fields"]]
+            self.assertEqual(labels[5], "Package")
+            self.assertIn(b">Package</option>", server.get("/")[2])
+        finally:
+            server.stop()
+        missing = subprocess.run([web_office.TESSARY_WEB, self.name, "--config", config + ".GONE"],
+                                 capture_output=True, text=True, timeout=10)
+        self.assertEqual(missing.returncode, 2)
+        self.assertIn("OTHER.CFG.GONE", missing.stderr)
+
+    def test_the_log_has_one_line_per_request(self):
+        server = web_office.Server(self.name, "C=" + self.directory)
+        try:
+            server.get("/record/1")
+            server.get("/record/1%0Aforged%20line")
+        finally:
+            server.stop()
+        log = [line for line in server.log if line]
+        self.assertEqual(len(log), 2, log)
+        self.assertRegex(log[0], r"^127\.0\.0\.1 GET /record/1 200 \d+ [\d.]+ ms$")
+        self.assertIn("%0Aforged", log[1])
+
     def test_a_database_that_cannot_be_opened(self):
         done = subprocess.run([web_office.TESSARY_WEB, os.path.join(self.directory, "MISSING"), "--listen", "127.0.0.1:0"],
                               capture_output=True, text=True, timeout=10)

@@ -68,6 +68,8 @@ class Server:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        # The request log the server wrote after its first line.
+        self.log = self.process.stdout.read().splitlines()
         self.process.stdout.close()
         self.process.stderr.close()
 
