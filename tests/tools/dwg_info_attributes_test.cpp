@@ -28,7 +28,9 @@ TEST(BlockAttributes, EveryAttributedInsertInDrawingOrderWithNestedOnesAfterThei
     test_support::TempDirectory scratch("tessary-attributes");
     const fs::path path = scratch.path() / "TB.DWG";
     EXPECT_TRUE(test_support::write_title_block_drawing(path));
-    return dwg::read_drawing_file(path);
+    dwg::ReadOptions options;
+    options.keep_insert_handles = true;
+    return dwg::read_drawing_file(path, options);
   }();
   ASSERT_TRUE(read.ok()) << read.error_text;
   const auto inserts = dwg::attributed_inserts(*read.drawing);
@@ -39,6 +41,7 @@ TEST(BlockAttributes, EveryAttributedInsertInDrawingOrderWithNestedOnesAfterThei
   EXPECT_EQ(sheet.layer_name, "BORDER");
   EXPECT_EQ(sheet.level, 1);
   EXPECT_EQ(sheet.number, 1u);
+  EXPECT_EQ(sheet.handle, "2F");
   EXPECT_NEAR(sheet.rotation_degrees, 90.0, 1e-9);
   EXPECT_EQ(sheet.scale, (dwg::Point3{2, 2, 2}));
   ASSERT_EQ(sheet.attributes.size(), 3u);
@@ -50,6 +53,7 @@ TEST(BlockAttributes, EveryAttributedInsertInDrawingOrderWithNestedOnesAfterThei
   EXPECT_EQ(nested.block_name, "REVBOX");
   EXPECT_EQ(nested.level, 2);
   EXPECT_EQ(nested.number, 2u);
+  EXPECT_EQ(nested.handle, "1A");
   // 10,0 in TB: doubled, turned a quarter and moved to 100,50.
   EXPECT_NEAR(nested.insertion.x, 100.0, 1e-9);
   EXPECT_NEAR(nested.insertion.y, 70.0, 1e-9);
@@ -57,6 +61,8 @@ TEST(BlockAttributes, EveryAttributedInsertInDrawingOrderWithNestedOnesAfterThei
   EXPECT_EQ(nested.scale, (dwg::Point3{2, 2, 2}));
 
   EXPECT_EQ(inserts[2].number, inserts[3].number);  // one MINSERT, two elements
+  EXPECT_EQ(inserts[2].handle, "1B31");
+  EXPECT_EQ(inserts[3].handle, "1B31");
   EXPECT_NEAR(inserts[2].insertion.x, 20.0, 1e-9);
   EXPECT_NEAR(inserts[3].insertion.x, 25.0, 1e-9);
 
@@ -151,15 +157,15 @@ TEST_F(DwgInfoAttributes, TemplatesWriteCdfAndSdfByteForByte) {
       "NO N006002\n";
   const ExtractCase cases[] = {
       {"every block field, CDF", every_block_field, "cdf",
-       "'TB', 1,  100.00,   50.00,  0.0,  1,'','BORDER',  90.0, 2.0, 2.0, 2.0, 0.0, 0.0, 1.0,'PUMP HALL, PLAN','',  0.00\r\n"
-       "'REVBOX', 2,  100.00,   70.00,  0.0,  2,'','0',  90.0, 2.0, 2.0, 2.0, 0.0, 0.0, 1.0,'','C',  0.00\r\n"
-       "'TAG', 1,   20.00,   30.00,  0.0,  3,'','0',   0.0, 1.0, 1.0, 1.0, 0.0, 0.0, 1.0,'','',  7.25\r\n"
-       "'TAG', 1,   25.00,   30.00,  0.0,  3,'','0',   0.0, 1.0, 1.0, 1.0, 0.0, 0.0, 1.0,'','',  7.25\r\n"},
+       "'TB', 1,  100.00,   50.00,  0.0,  1,'2F','BORDER',  90.0, 2.0, 2.0, 2.0, 0.0, 0.0, 1.0,'PUMP HALL, PLAN','',  0.00\r\n"
+       "'REVBOX', 2,  100.00,   70.00,  0.0,  2,'1A','0',  90.0, 2.0, 2.0, 2.0, 0.0, 0.0, 1.0,'','C',  0.00\r\n"
+       "'TAG', 1,   20.00,   30.00,  0.0,  3,'1B31','0',   0.0, 1.0, 1.0, 1.0, 0.0, 0.0, 1.0,'','',  7.25\r\n"
+       "'TAG', 1,   25.00,   30.00,  0.0,  3,'1B31','0',   0.0, 1.0, 1.0, 1.0, 0.0, 0.0, 1.0,'','',  7.25\r\n"},
       {"every block field, SDF", every_block_field, "sdf",
-       "TB       1  100.00   50.00  0.0  1    BORDER    90.0 2.0 2.0 2.0 0.0 0.0 1.0PUMP HALL, PLAN         0.00\r\n"
-       "REVBOX   2  100.00   70.00  0.0  2    0         90.0 2.0 2.0 2.0 0.0 0.0 1.0                    C   0.00\r\n"
-       "TAG      1   20.00   30.00  0.0  3    0          0.0 1.0 1.0 1.0 0.0 0.0 1.0                        7.25\r\n"
-       "TAG      1   25.00   30.00  0.0  3    0          0.0 1.0 1.0 1.0 0.0 0.0 1.0                        7.25\r\n"},
+       "TB       1  100.00   50.00  0.0  12F  BORDER    90.0 2.0 2.0 2.0 0.0 0.0 1.0PUMP HALL, PLAN         0.00\r\n"
+       "REVBOX   2  100.00   70.00  0.0  21A  0         90.0 2.0 2.0 2.0 0.0 0.0 1.0                    C   0.00\r\n"
+       "TAG      1   20.00   30.00  0.0  31B310          0.0 1.0 1.0 1.0 0.0 0.0 1.0                        7.25\r\n"
+       "TAG      1   25.00   30.00  0.0  31B310          0.0 1.0 1.0 1.0 0.0 0.0 1.0                        7.25\r\n"},
       {"only inserts with a tag of the template; invisible and constant ones count",
        "DRAWN C006000\nOFFICE C004000\n", "cdf", "'J\x99RG','ACME'\r\n"},
       {"quote and delimiter set by the template", "C:QUOTE \"\nC:DELIM ;\nBL:NAME C006000\nREV C001000\n", "cdf",
@@ -217,7 +223,7 @@ TEST_F(DwgInfoAttributes, ListsEveryInsertAsCsvAndJsonInUtf8) {
 
   const Outcome json = run("--attributes --format json");
   ASSERT_EQ(json.status, 0) << json.errors;
-  EXPECT_NE(json.output.find("{\"block\":\"TB\",\"layer\":\"BORDER\",\"level\":1,\"number\":1,\"paper_space\":false,"
+  EXPECT_NE(json.output.find("{\"block\":\"TB\",\"layer\":\"BORDER\",\"level\":1,\"number\":1,\"handle\":\"2F\",\"paper_space\":false,"
                              "\"insertion\":[100,50,0],\"rotation\":90,\"scale\":[2,2,2],\"extrusion\":[0,0,1],"
                              "\"attributes\":[{\"tag\":\"TITLE\",\"value\":\"PUMP HALL, PLAN\",\"invisible\":false,"
                              "\"constant\":false},{\"tag\":\"DRAWN\",\"value\":\"J\xC3\x96RG\",\"invisible\":true,"

@@ -47,6 +47,7 @@ dwg::Drawing title_block_drawing(const TitleBlockValues& values) {
     nested.block = revbox;
     nested.insertion = {10, 0};
     b.insert(nested, {attribute("REV", values.revision)});
+    d.blocks[static_cast<std::size_t>(title_block)].entities.insert_handles = {0x1A};
   }
   const std::int16_t north = dwg::add_block(d, "NORTH");
   {
@@ -80,6 +81,7 @@ dwg::Drawing title_block_drawing(const TitleBlockValues& values) {
   tags.columns = 2;
   tags.column_spacing = 5;
   b.insert(tags, {attribute("NO", "7.25")});
+  d.entities.insert_handles = {0x2F, 0x30, 0x1B31};
   dwg::fit_header_to_entities(d);
   return d;
 }

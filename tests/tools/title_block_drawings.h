@@ -22,6 +22,7 @@ struct TitleBlockValues {
 //     TB at 10,0 block "REVBOX" with the ATTRIB REV;
 //   - an INSERT of block "NORTH", which has no attributes;
 //   - a MINSERT of block "TAG" (2 columns 5 apart) with ATTRIB NO = "7.25".
+// The INSERTs carry the handles 2F, 1A (REVBOX in TB), 30 and 1B31.
 dwg::Drawing title_block_drawing(const TitleBlockValues& values = {});
 
 // Writes it; false when it cannot be written.

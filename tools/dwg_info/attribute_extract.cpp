@@ -29,7 +29,8 @@ std::string block_text(const dwg::AttributedInsert& insert, BlockField field) {
   switch (field) {
     case BlockField::name: return insert.block_name;
     case BlockField::layer: return insert.layer_name;
-    default: return {};  // BL:HANDLE: the drawing model keeps no entity handles
+    case BlockField::handle: return insert.handle;
+    default: return {};
   }
 }
 

@@ -60,6 +60,7 @@ std::string attribute_json(const std::vector<dwg::AttributedInsert>& inserts, st
     out += "{\"block\":" + json_utf8(drawing_text_to_utf8(insert.block_name, code_page));
     out += ",\"layer\":" + json_utf8(drawing_text_to_utf8(insert.layer_name, code_page));
     out += ",\"level\":" + std::to_string(insert.level) + ",\"number\":" + std::to_string(insert.number);
+    out += ",\"handle\":" + json_utf8(insert.handle);
     out += std::string(",\"paper_space\":") + (insert.paper_space ? "true" : "false");
     out += ",\"insertion\":" + point(insert.insertion) + ",\"rotation\":" + number(insert.rotation_degrees);
     out += ",\"scale\":" + point(insert.scale) + ",\"extrusion\":" + point(insert.extrusion);

@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     std::cerr << "dwg-info: " << *output << " is the template; the output would overwrite it\n";
     return 2;
   }
-  const dwg::ReadResult result = dwg::read_drawing_file(options.file);
+  dwg::ReadOptions read_options;
+  read_options.keep_insert_handles = options.attributes;  // BL:HANDLE
+  const dwg::ReadResult result = dwg::read_drawing_file(options.file, read_options);
   if (!result.ok()) {
     std::cerr << "dwg-info: " << options.file << ": " << result.error_text << " (" << result.reason << ")\n";
     return 1;

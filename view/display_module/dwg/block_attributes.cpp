@@ -1,6 +1,7 @@
 #include "view/display_module/dwg/block_attributes.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "platform/dos_path.h"
@@ -28,6 +29,15 @@ struct Placement {
     return {origin.x + x * c - y * s, origin.y + x * s + y * c, origin.z + z};
   }
 };
+
+// An INSERT's handle in hex, as the CAD program shows handles; empty when
+// it has none or the reader did not keep it.
+std::string handle_text(const EntityList& list, std::uint32_t insert) {
+  if (insert >= list.insert_handles.size() || list.insert_handles[insert] == 0) return {};
+  char text[20];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(list.insert_handles[insert]));
+  return text;
+}
 
 class Walker {
  public:
@@ -115,6 +125,7 @@ class Walker {
           found.layer_name = layer_name(entity.layer);
           found.level = level;
           found.number = number;
+          found.handle = handle_text(list, entity.index);
           found.paper_space = entity.paper_space();
           found.insertion = inner.origin;
           if (inner.known) {

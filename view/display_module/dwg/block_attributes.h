@@ -31,6 +31,7 @@ struct AttributedInsert {
   std::string layer_name;
   int level = 1;              // 1 in the drawing, 2 inside a block inserted there, ...
   std::uint32_t number = 1;   // counts the attributed inserts from 1; a MINSERT's elements share one
+  std::string handle;         // in hex ("2F"), when the reader kept the INSERTs' handles
   bool paper_space = false;
   // Where the insert stands in the world: insertion point, rotation in
   // degrees and scale factors. Where a nested insert cannot be told by two

@@ -503,6 +503,10 @@ struct EntityList {
   std::vector<Dimension> dimensions;
   std::vector<Viewport> viewports;
   std::vector<Point3> extrusions;
+  // The entity handle of each INSERT, by its index in `inserts`, when the
+  // reader was asked to keep them (ReadOptions::keep_insert_handles); 0 for
+  // an INSERT the file gives none. Empty otherwise.
+  std::vector<std::uint64_t> insert_handles;
 
   // The extrusion direction of `entity` (0, 0, 1 unless stored).
   Point3 extrusion_of(const Entity& entity) const {

@@ -26,6 +26,7 @@ struct RecordCommon {
   std::uint16_t options = 0;
   std::uint8_t extra = 0;
   std::span<const std::uint8_t> extended_data;
+  std::uint64_t handle = 0;  // 0: the record has none
   Entity entity;
 };
 
@@ -61,7 +62,7 @@ void read_common(ByteReader& r, Version version, RecordCommon& common) {
   if (common.flags & 0x20) {
     const std::uint8_t handle_length = r.u8();
     if (handle_length > 8) r.fail();
-    r.skip(handle_length);
+    for (std::uint8_t i = 0; i < handle_length && !r.failed(); ++i) common.handle = (common.handle << 8) | r.u8();
   }
   if (common.extra & 0x04) {
     r.s16();
@@ -82,7 +83,8 @@ double elevation_into_points(RecordCommon& common) {
 // their owner.
 class RunBuilder {
  public:
-  RunBuilder(EntityList& list, std::vector<std::string>& warnings) : list_(list), warnings_(warnings) {}
+  RunBuilder(EntityList& list, std::vector<std::string>& warnings, bool keep_insert_handles)
+      : list_(list), warnings_(warnings), keep_insert_handles_(keep_insert_handles) {}
 
   template <class Payload>
   void add(RecordCommon& common, EntityType type, std::vector<Payload>& payloads, Payload&& payload,
@@ -95,6 +97,7 @@ class RunBuilder {
       list_.extrusions.push_back(extrusion);
     }
     payloads.push_back(std::move(payload));
+    if (type == EntityType::insert && keep_insert_handles_) list_.insert_handles.push_back(common.handle);
     if (type == EntityType::attribute && open_insert_) {
       ++list_.inserts[*open_insert_].attribute_count;
     }
@@ -125,6 +128,7 @@ class RunBuilder {
   }
   EntityList& list_;
   std::vector<std::string>& warnings_;
+  bool keep_insert_handles_ = false;
   std::optional<std::size_t> open_insert_;
   std::optional<std::size_t> open_polyline_;
 };
@@ -176,7 +180,7 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
     return nullptr;
   };
 
-  RunBuilder builder(list, warnings_);
+  RunBuilder builder(list, warnings_, keep_insert_handles_);
   std::set<std::size_t> jump_targets;
   std::size_t position = start;
   const SectionRange* section = section_of(position);

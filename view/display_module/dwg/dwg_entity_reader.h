@@ -16,10 +16,12 @@ namespace tessary::dwg {
 class EntityRunReader {
  public:
   // Each AC1009 record's checksum is checked as the record is reached, and
-  // a failing one is reported (the record is kept).
+  // a failing one is reported (the record is kept). `keep_insert_handles`
+  // fills EntityList::insert_handles.
   EntityRunReader(std::span<const std::uint8_t> file, Version version, const EntitySections& sections,
-                  std::vector<std::string>& warnings)
-      : file_(file), version_(version), sections_(sections), warnings_(warnings) {}
+                  std::vector<std::string>& warnings, bool keep_insert_handles = false)
+      : file_(file), version_(version), sections_(sections), warnings_(warnings),
+        keep_insert_handles_(keep_insert_handles) {}
 
   // Reads the entity section into `list`, its vectors sized first from a
   // count of the records by type.
@@ -38,6 +40,7 @@ class EntityRunReader {
   Version version_;
   EntitySections sections_;
   std::vector<std::string>& warnings_;
+  bool keep_insert_handles_ = false;
   // Bytes of records decoded so far. Block records may all point at one
   // definition; this budget keeps such a file from costing more than a
   // few readings of itself.

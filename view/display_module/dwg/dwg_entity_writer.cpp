@@ -15,6 +15,7 @@ constexpr std::uint8_t flag_colour = 0x01;
 constexpr std::uint8_t flag_linetype = 0x02;
 constexpr std::uint8_t flag_elevation = 0x04;
 constexpr std::uint8_t flag_thickness = 0x08;
+constexpr std::uint8_t flag_handle = 0x20;
 constexpr std::uint8_t flag_extra = 0x40;
 constexpr std::uint8_t extra_extended_data = 0x02;
 constexpr std::uint8_t extra_paper_space = 0x04;
@@ -29,6 +30,7 @@ struct RecordParts {
   double thickness = 0.0;
   bool elevation_stored = true;  // false for types whose flag 0x04 means "2D"
   bool paper_space = false;
+  std::uint64_t handle = 0;  // 0: none written
   std::vector<std::uint8_t> extended_data;
   std::uint16_t options = 0;
   std::vector<std::uint8_t> payload;
@@ -42,6 +44,7 @@ void emit(std::vector<std::uint8_t>& out, const RecordParts& parts) {
   if (parts.linetype != linetype_by_layer) flags |= flag_linetype;
   if (parts.elevation_stored && parts.elevation != 0.0) flags |= flag_elevation;
   if (parts.thickness != 0.0) flags |= flag_thickness;
+  if (parts.handle != 0) flags |= flag_handle;
   std::uint8_t extra = 0;
   if (!parts.extended_data.empty()) extra |= extra_extended_data;
   if (parts.paper_space) extra |= extra_paper_space;
@@ -63,6 +66,13 @@ void emit(std::vector<std::uint8_t>& out, const RecordParts& parts) {
   if (flags & flag_linetype) w.s16(parts.linetype);
   if (flags & flag_elevation) w.f64(parts.elevation);
   if (flags & flag_thickness) w.f64(parts.thickness);
+  if (flags & flag_handle) {
+    // The handle's bytes, most significant first, without leading zeros.
+    std::uint8_t length = 8;
+    while (length > 1 && (parts.handle >> (8 * (length - 1))) == 0) --length;
+    w.u8(length);
+    for (int i = length - 1; i >= 0; --i) w.u8(static_cast<std::uint8_t>(parts.handle >> (8 * i)));
+  }
   if (extra & extra_paper_space) w.s16(1);
   w.bytes(parts.payload);
   const std::size_t length = out.size() - start + 2;
@@ -153,6 +163,7 @@ void EntityRecordWriter::write_entity(const EntityList& list, const Entity& enti
       break;
     case EntityType::insert:
       encode(parts, list.inserts, i, [&](auto& io, auto& p) { visit_insert(io, p, extrusion); });
+      if (i < list.insert_handles.size()) parts.handle = list.insert_handles[i];
       break;
     case EntityType::polyline:
       encode(parts, list.polylines, i, [&](auto& io, auto& p) { visit_polyline(io, p, extrusion); });

@@ -130,7 +130,7 @@ ReadResult read_drawing(std::span<const std::uint8_t> bytes, const ReadOptions& 
   sections.blocks = clamp_section(file_header.blocks_start, file_header.blocks_size, bytes.size(), "block section", result.warnings);
   sections.extras = clamp_section(file_header.extras_start, file_header.extras_size, bytes.size(), "extra section", result.warnings);
 
-  EntityRunReader runs(bytes, *version, sections, result.warnings);
+  EntityRunReader runs(bytes, *version, sections, result.warnings, options.keep_insert_handles);
   runs.read_entity_section(drawing.entities);
   for (std::size_t i = 0; i < drawing.blocks.size(); ++i) {
     Block& block = drawing.blocks[i];

@@ -29,6 +29,9 @@ enum class ReadError : std::uint8_t {
 
 struct ReadOptions {
   bool allow_release_11 = true;  // off: AC1009 files are refused
+  // On: the handles of the INSERTs are kept (EntityList::insert_handles),
+  // for attribute extraction.
+  bool keep_insert_handles = false;
 };
 
 struct ReadResult {

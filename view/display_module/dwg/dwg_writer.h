@@ -4,7 +4,8 @@
 // variables with their checksum, entity section, tables, block section,
 // an empty extra section and the aux header, each part framed by its
 // marks, every record with its checksum. Reading the written file gives
-// the model back, except for what the format cannot hold: entity handles,
+// the model back, except for what the format cannot hold: entity handles
+// (but the INSERTs' kept handles),
 // deleted entities, elevations of LINE, POINT, 3DLINE and 3DFACE (whose
 // points carry their own z) and extended data other than viewport views.
 #pragma once
