@@ -208,6 +208,9 @@ DatabaseCheck check_database(const std::filesystem::path& name) {
   check_index_size(index_path, check);
   dbase::IndexCheckReport index = dbase::check_index_file(index_path);
   for (const std::string& fault : index.faults) check.faults.push_back(index_path.string() + ": " + fault);
+  if (!index.readable) {
+    check.faults.push_back(index_path.string() + ": the index cannot be used; da-ruve reindex makes it again");
+  }
   for (const std::string& warning : index.warnings) check.warnings.push_back(index_path.string() + ": " + warning);
   check.entries = static_cast<std::int64_t>(index.entries.size());
 
