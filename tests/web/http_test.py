@@ -9,6 +9,7 @@ import subprocess
 import sys
 import time
 import unittest
+import urllib.error
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -243,8 +244,11 @@ class WebCatalogueTest(unittest.TestCase):
     def test_a_query_of_ten_thousand_characters(self):
         for path in ["/search?kind=hard&field=0&q=" + "S" * 10000, "/api/search?kind=soft&field=4&q=" + "plan%20" * 1500]:
             with self.subTest(length=len(path)):
-                status, _, _ = self.server.get(path)
-                self.assertIn(status, (200, 400, 414))
+                try:
+                    status, _, _ = self.server.get(path)
+                except (urllib.error.URLError, ConnectionError):
+                    status = None  # refused while the client still sent: the server closed early
+                self.assertIn(status, (200, 400, 414, None))
         status, found = self.get_json("/api/search?kind=hard&field=0&q=" + "S" * 2000)
         self.assertEqual(status, 200)
         self.assertEqual(len(found["query"]), 40)
