@@ -56,9 +56,15 @@ TEST(FastViewSharing, AReaderDuringRewritesSeesTheOldFileOrTheNewNeverPartOfOne)
   const std::vector<std::uint8_t> first(30'000, 0x11);
   const std::vector<std::uint8_t> second(12'000, 0x22);
   ASSERT_EQ(write_file_bytes(file, first), 0);
+  // Two stations saving the same view at once, each its own capture.
   const pid_t writer = in_child([&] {
-    for (int save = 0; save < 3000; ++save) {
-      if (write_file_bytes(file, save % 2 == 0 ? second : first) != 0) ::_exit(1);
+    for (int save = 0; save < 500; ++save) {
+      if (write_file_bytes(file, second) != 0) ::_exit(1);
+    }
+  });
+  const pid_t other = in_child([&] {
+    for (int save = 0; save < 500; ++save) {
+      if (write_file_bytes(file, first) != 0) ::_exit(1);
     }
   });
   int reads = 0;
@@ -68,7 +74,8 @@ TEST(FastViewSharing, AReaderDuringRewritesSeesTheOldFileOrTheNewNeverPartOfOne)
     ++reads;
     if (seen != first && seen != second) ++torn;
   }
-  std::printf("%d reads during 3000 rewrites: %d empty, partial or mixed\n", reads, torn);
+  EXPECT_EQ(wait_for(other), 0);
+  std::printf("%d reads during 1000 rewrites by two stations: %d empty, partial or mixed\n", reads, torn);
   EXPECT_GT(reads, 0);
   EXPECT_EQ(torn, 0);
   // Nothing is left beside the file.
@@ -126,6 +133,13 @@ TEST(FastViewSharing, LinksAndPipesUnderTheNamesAreRefused) {
   ASSERT_EQ(::mkfifo((office.path() / "PIPE.FV0").c_str(), 0600), 0);
 
   EXPECT_FALSE(save_description(office.path() / "LINK.FDB", 3, "mine").has_value());
+  // An empty file (another station's save has created it, not yet written
+  // it) reads as the defaults, with no entry missing.
+  std::ofstream(office.path() / "EMPTY.FDB").close();
+  const std::optional<DatabaseFileRead> empty = read_database_file(office.path() / "EMPTY.FDB");
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->content.missing_entries.empty());
+  EXPECT_EQ(empty->content.descriptions, default_descriptions());
   EXPECT_FALSE(save_description(office.path() / "PIPE.FDB", 3, "mine").has_value());
   EXPECT_FALSE(read_database_file(office.path() / "PIPE.FDB").has_value());
   EXPECT_FALSE(platform::read_regular_file(office.path() / "PIPE.FV0").has_value());
