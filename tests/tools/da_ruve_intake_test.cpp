@@ -223,6 +223,19 @@ TEST_F(IntakeTest, FilesThatCannotBeRecordsAreListedAndTheRunGoesOn) {
   EXPECT_EQ(run("check OFFICE").status, 0);
 }
 
+TEST_F(IntakeTest, ADrawingWhoseInsertsMultiplyWithoutEndIsRefusedAndTheRunGoesOn) {
+  drawing("PLANS/PUMPS/PS-100.DWG");
+  fs::create_directories(office_ / "PLANS/PUMPS");
+  ASSERT_TRUE(test_support::write_multiplying_insert_drawing(office_ / "PLANS/PUMPS/PS-666.DWG"));
+  write("TB.MAP", kMap);
+  const Outcome outcome = run("intake OFFICE PLANS --map TB.MAP");
+  EXPECT_EQ(outcome.status, 1) << outcome.output << outcome.errors;
+  EXPECT_NE(outcome.errors.find("  PLANS/PUMPS/PS-666.DWG: its block inserts multiply past what a title block reading takes"),
+            std::string::npos)
+      << outcome.errors;
+  EXPECT_EQ(recorded_keys(), (std::map<std::string, int>{{"PUMPS/PS-100", 1}}));
+}
+
 TEST_F(IntakeTest, BadMapsAndCommandLinesAreRefusedBeforeAnythingIsWritten) {
   drawing("PLANS/PUMPS/PS-100.DWG");
   const std::string before = database_bytes();

@@ -96,6 +96,28 @@ TEST(BlockAttributes, ABlockThatInsertsItselfIsNotEnteredAgain) {
   EXPECT_EQ(inserts[3].level, 3);
 }
 
+TEST(BlockAttributes, AWalkOfInsertsMultiplyingPastItsStepsStopsAndSaysSo) {
+  bool complete = false;
+  dwg::attributed_inserts(test_support::title_block_drawing(), &complete);
+  EXPECT_TRUE(complete);
+
+  const dwg::ReadResult read = [] {
+    test_support::TempDirectory scratch("tessary-attributes");
+    const fs::path path = scratch.path() / "MANY.DWG";
+    EXPECT_TRUE(test_support::write_multiplying_insert_drawing(path));
+    return dwg::read_drawing_file(path);
+  }();
+  ASSERT_TRUE(read.ok()) << read.error_text;
+  complete = true;
+  const auto inserts = dwg::attributed_inserts(*read.drawing, &complete);
+  EXPECT_FALSE(complete);
+  // Each element kept costs steps for itself, its attribute and the
+  // entities of its block: the walk keeps the first of them.
+  EXPECT_GT(inserts.size(), dwg::kAttributeWalkSteps / 8);
+  EXPECT_LT(inserts.size(), dwg::kAttributeWalkSteps);
+  EXPECT_EQ(inserts.back().number, 1u);
+}
+
 using test_support::Outcome;
 using test_support::read_bytes;
 
@@ -249,6 +271,16 @@ TEST_F(DwgInfoAttributes, OutputGoesToTheFileGivenAndNeverOverTheDrawingOrTheTem
   outcome = run("--attributes --template '" + template_path_.string() + "' --output '" + template_path_.string() + "'");
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(read_bytes(template_path_), "TITLE C020000\n");
+}
+
+TEST_F(DwgInfoAttributes, InsertsMultiplyingPastTheWalkAreListedInPartWithExitStatus3) {
+  ASSERT_TRUE(test_support::write_multiplying_insert_drawing(drawing_));
+  const Outcome outcome = run("--attributes");
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.output.rfind("BLOCK,LAYER,X,Y,Z,NO\r\nTAG,0,0,0,0,1\r\n", 0), 0u) << outcome.output.substr(0, 80);
+  EXPECT_EQ(outcome.errors.rfind("dwg-info: the drawing inserts more blocks than one listing takes; only the first ", 0),
+            0u)
+      << outcome.errors;
 }
 
 TEST_F(DwgInfoAttributes, BadCommandLinesAreRefused) {

@@ -91,4 +91,25 @@ bool write_title_block_drawing(const std::filesystem::path& path, const TitleBlo
   return dwg::write_drawing_file(title_block_drawing(values), path, error);
 }
 
+bool write_multiplying_insert_drawing(const std::filesystem::path& path) {
+  dwg::Drawing d = dwg::new_drawing();
+  const std::int16_t tag = dwg::add_block(d, "TAG", {}, dwg::block_flag_has_attributes);
+  {
+    dwg::EntityListBuilder b(d.blocks[static_cast<std::size_t>(tag)].entities);
+    b.circle({0, 0}, 1);
+    b.attribute_definition(definition("NO", "", 0));
+  }
+  dwg::EntityListBuilder b(d.entities);
+  dwg::Insert tags;
+  tags.block = tag;
+  tags.columns = 30000;
+  tags.rows = 30000;
+  tags.column_spacing = 5;
+  tags.row_spacing = 5;
+  b.insert(tags, {attribute("NO", "1")});
+  dwg::fit_header_to_entities(d);
+  std::string error;
+  return dwg::write_drawing_file(d, path, error);
+}
+
 }  // namespace tessary::test_support

@@ -28,4 +28,9 @@ dwg::Drawing title_block_drawing(const TitleBlockValues& values = {});
 // Writes it; false when it cannot be written.
 bool write_title_block_drawing(const std::filesystem::path& path, const TitleBlockValues& values = {});
 
+// A damaged drawing whose one MINSERT stands for 30000 x 30000 elements of
+// block "TAG", each with the ATTRIB NO = "1": more inserts than any walk of
+// them can keep.
+bool write_multiplying_insert_drawing(const std::filesystem::path& path);
+
 }  // namespace tessary::test_support

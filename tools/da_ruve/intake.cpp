@@ -254,7 +254,12 @@ bool take_in(const IntakeOptions& options, const platform::DosPaths& paths, Inta
         continue;
       }
       if (!options.map.entries.empty()) {
-        const std::vector<dwg::AttributedInsert> inserts = dwg::attributed_inserts(*read.drawing);
+        bool complete = true;
+        const std::vector<dwg::AttributedInsert> inserts = dwg::attributed_inserts(*read.drawing, &complete);
+        if (!complete) {
+          report.refused.push_back({file.string(), "its block inserts multiply past what a title block reading takes"});
+          continue;
+        }
         for (const dwg::AttributedInsert& insert : inserts) {
           for (const dwg::InsertAttribute& attribute : insert.attributes) {
             carried.insert({upper(insert.block_name), upper(attribute.tag)});

@@ -13,7 +13,8 @@ namespace tessary::dwg_info {
 
 int run_attributes(const dwg::Drawing& drawing, const AttributeOptions& options) {
   std::string bytes;
-  const std::vector<dwg::AttributedInsert> inserts = dwg::attributed_inserts(drawing);
+  bool complete = true;
+  const std::vector<dwg::AttributedInsert> inserts = dwg::attributed_inserts(drawing, &complete);
   if (!options.template_path.empty()) {
     std::ifstream input(options.template_path, std::ios::binary);
     std::stringstream text;
@@ -36,10 +37,17 @@ int run_attributes(const dwg::Drawing& drawing, const AttributeOptions& options)
   } else {
     bytes = attribute_csv(inserts, drawing.header.code_page);
   }
+  // A drawing whose inserts multiply past the walk's steps (only a damaged
+  // one does) is listed as far as the walk went, and said so.
+  const int written = complete ? 0 : 3;
+  if (!complete) {
+    std::cerr << "dwg-info: the drawing inserts more blocks than one listing takes; only the first "
+              << inserts.size() << " inserts are listed\n";
+  }
   if (options.output_path.empty() || options.output_path == "-") {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();
-    return std::cout ? 0 : 2;
+    return std::cout ? written : 2;
   }
   std::ofstream output(options.output_path, std::ios::binary | std::ios::trunc);
   output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -48,7 +56,7 @@ int run_attributes(const dwg::Drawing& drawing, const AttributeOptions& options)
     std::cerr << "dwg-info: cannot write " << options.output_path << "\n";
     return 2;
   }
-  return 0;
+  return written;
 }
 
 }  // namespace tessary::dwg_info

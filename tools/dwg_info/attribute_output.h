@@ -16,7 +16,9 @@ struct AttributeOptions {
   std::string output_path;                              // empty or "-": standard output
 };
 
-// The exit status: 0, or 2 when the template or the output fails.
+// The exit status: 0; 2 when the template or the output fails; 3 when the
+// drawing's inserts multiply past what one walk of them takes (only a
+// damaged drawing's do) and only the first are written.
 int run_attributes(const dwg::Drawing& drawing, const AttributeOptions& options);
 
 }  // namespace tessary::dwg_info

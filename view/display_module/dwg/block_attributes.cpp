@@ -44,10 +44,12 @@ class Walker {
   explicit Walker(const Drawing& drawing) : drawing_(drawing), open_blocks_(drawing.blocks.size(), false) {}
 
   std::vector<AttributedInsert> take() { return std::move(inserts_); }
+  bool complete() const { return !cut_short_; }
 
   void walk(const EntityList& list, const Placement& outer, int level) {
     const std::vector<Entity>& entities = list.entities;
     for (std::size_t i = 0; i < entities.size(); ++i) {
+      if (!spend(1)) return;
       const Entity& entity = entities[i];
       if (entity.type != EntityType::insert || entity.deleted() || entity.index >= list.inserts.size()) continue;
       const Insert& insert = list.inserts[entity.index];
@@ -102,6 +104,7 @@ class Walker {
     const std::uint16_t rows = insert.rows == 0 ? 1 : insert.rows;
     for (std::uint16_t row = 0; row < rows; ++row) {
       for (std::uint16_t column = 0; column < columns; ++column) {
+        if (!spend(1 + attributes.size())) return;
         // An array element's insertion point, in the coordinates of the
         // list the MINSERT stands in.
         const double dx = column * insert.column_spacing;
@@ -152,7 +155,21 @@ class Walker {
     }
   }
 
+  // Takes `steps` from what is left of the walk's steps; false, and the
+  // walk cut short, when they are spent.
+  bool spend(std::size_t steps) {
+    if (steps > steps_left_) {
+      steps_left_ = 0;
+      cut_short_ = true;
+      return false;
+    }
+    steps_left_ -= steps;
+    return true;
+  }
+
   const Drawing& drawing_;
+  std::size_t steps_left_ = kAttributeWalkSteps;
+  bool cut_short_ = false;
   std::vector<bool> open_blocks_;  // by block index: its definition is being walked
   std::vector<AttributedInsert> inserts_;
   std::uint32_t count_ = 0;
@@ -167,9 +184,10 @@ const InsertAttribute* AttributedInsert::find(std::string_view tag) const {
   return nullptr;
 }
 
-std::vector<AttributedInsert> attributed_inserts(const Drawing& drawing) {
+std::vector<AttributedInsert> attributed_inserts(const Drawing& drawing, bool* complete) {
   Walker walker(drawing);
   walker.walk(drawing.entities, Placement{}, 1);
+  if (complete != nullptr) *complete = walker.complete();
   return walker.take();
 }
 

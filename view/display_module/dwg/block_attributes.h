@@ -8,6 +8,7 @@
 // Values are the bytes the drawing stores, in its code page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,7 +49,13 @@ struct AttributedInsert {
   const InsertAttribute* find(std::string_view tag) const;
 };
 
-std::vector<AttributedInsert> attributed_inserts(const Drawing& drawing);
+// A damaged drawing can multiply its inserts past any memory (a MINSERT of
+// 65535 x 65535 elements, blocks inserting arrays of blocks): the walk stops
+// after kAttributeWalkSteps steps (an entity looked at, an array element
+// placed, an attribute kept), and `complete`, when given, says whether it
+// reached the end.
+inline constexpr std::size_t kAttributeWalkSteps = 1'000'000;
+std::vector<AttributedInsert> attributed_inserts(const Drawing& drawing, bool* complete = nullptr);
 
 // The value of `tag` in the first insert that carries it, of block `block`
 // when that is not empty (names compare without regard to ASCII case).
