@@ -1,5 +1,7 @@
 #include "db/checkout_entry.h"
 
+#include "platform/little_endian.h"
+
 namespace tessary::db {
 
 namespace {
@@ -27,19 +29,6 @@ std::string get_name(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return name;
 }
 
-void put_u32(CheckoutBytes& bytes, std::size_t offset, std::uint32_t value) {
-  for (std::size_t index = 0; index < 4; ++index) {
-    bytes[offset + index] = static_cast<std::uint8_t>(value >> (8 * index));
-  }
-}
-
-std::uint32_t get_u32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (std::size_t index = 0; index < 4; ++index) {
-    value |= static_cast<std::uint32_t>(bytes[offset + index]) << (8 * index);
-  }
-  return value;
-}
 }  // namespace
 
 CheckoutBytes encode_checkout_entry(const CheckoutEntry& entry) {
@@ -54,8 +43,8 @@ CheckoutBytes encode_checkout_entry(const CheckoutEntry& entry) {
     time_field = static_cast<std::uint32_t>(*entry.checkout_time);
     if (time_field == kNothingPending) time_field = kNothingPending - 1;
   }
-  put_u32(bytes, kTimeOffset, time_field);
-  put_u32(bytes, kRecordOffset, static_cast<std::uint32_t>(entry.record_number));
+  platform::put_u32(bytes, kTimeOffset, time_field);
+  platform::put_u32(bytes, kRecordOffset, static_cast<std::uint32_t>(entry.record_number));
   return bytes;
 }
 
@@ -69,9 +58,9 @@ std::optional<CheckoutEntry> decode_checkout_entry(std::span<const std::uint8_t>
   // as unsigned: every time until 2106 keeps its meaning, old files written
   // before 2038 read the same, and all bytes 0xFF (-1 when read signed) still
   // marks "nothing pending".
-  const std::uint32_t time_field = get_u32(bytes, kTimeOffset);
+  const std::uint32_t time_field = platform::u32_at(bytes, kTimeOffset);
   if (time_field != kNothingPending) entry.checkout_time = static_cast<std::int64_t>(time_field);
-  entry.record_number = static_cast<std::int32_t>(get_u32(bytes, kRecordOffset));
+  entry.record_number = static_cast<std::int32_t>(platform::u32_at(bytes, kRecordOffset));
   return entry;
 }
 

@@ -8,6 +8,7 @@
 
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/dbf_format.h"
+#include "platform/little_endian.h"
 
 namespace tessary::db {
 
@@ -84,7 +85,7 @@ std::string field_definition_problem(const std::filesystem::path& path) {
   if (!file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) {
     return "its header cannot be read";
   }
-  const int header_length = head[8] | (head[9] << 8);
+  const int header_length = platform::u16_at(head, 8);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<int>(header_length, dbase::table_header_size)));
   file.seekg(0);
   if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {

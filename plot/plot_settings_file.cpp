@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/little_endian.h"
 #include "platform/user_files.h"
 
 namespace tessary::plot {
@@ -28,29 +29,8 @@ constexpr std::size_t kUnused82 = 82;
 constexpr std::size_t kPenTable = 90;
 constexpr std::size_t kPenRowBytes = 4;
 
-void put_int16(PlotSettingsBytes& bytes, std::size_t at, std::int16_t value) {
-  const auto raw = static_cast<std::uint16_t>(value);
-  bytes[at] = static_cast<std::uint8_t>(raw & 0xFF);
-  bytes[at + 1] = static_cast<std::uint8_t>(raw >> 8);
-}
-
-void put_double(PlotSettingsBytes& bytes, std::size_t at, double value) {
-  const auto raw = std::bit_cast<std::uint64_t>(value);
-  for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = static_cast<std::uint8_t>(raw >> (8 * i));
-}
-
 void put_unused(PlotSettingsBytes& bytes, std::size_t at, const std::array<std::uint8_t, 8>& kept) {
   std::memcpy(bytes.data() + at, kept.data(), kept.size());
-}
-
-std::int16_t get_int16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
-}
-
-double get_double(std::span<const std::uint8_t> bytes, std::size_t at) {
-  std::uint64_t raw = 0;
-  for (std::size_t i = 0; i < 8; ++i) raw |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
-  return std::bit_cast<double>(raw);
 }
 
 std::array<std::uint8_t, 8> get_unused(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -63,24 +43,24 @@ std::array<std::uint8_t, 8> get_unused(std::span<const std::uint8_t> bytes, std:
 
 PlotSettingsBytes encode_plot_settings(const PlotSettings& s) {
   PlotSettingsBytes bytes{};
-  put_int16(bytes, 0, s.record_mark);
-  put_int16(bytes, 2, s.paper_size);
-  put_double(bytes, kCustomWidth, s.custom_width);
-  put_double(bytes, kCustomHeight, s.custom_height);
+  platform::put_s16(bytes, 0, s.record_mark);
+  platform::put_s16(bytes, 2, s.paper_size);
+  platform::put_f64(bytes, kCustomWidth, s.custom_width);
+  platform::put_f64(bytes, kCustomHeight, s.custom_height);
   put_unused(bytes, kUnused20, s.unused_20);
-  put_int16(bytes, kOrientation, s.orientation);
-  put_int16(bytes, kScaleType, s.scale_type);
-  put_double(bytes, kPlottedUnits, s.plotted_units);
-  put_double(bytes, kDrawingUnits, s.drawing_units);
+  platform::put_s16(bytes, kOrientation, s.orientation);
+  platform::put_s16(bytes, kScaleType, s.scale_type);
+  platform::put_f64(bytes, kPlottedUnits, s.plotted_units);
+  platform::put_f64(bytes, kDrawingUnits, s.drawing_units);
   put_unused(bytes, kUnused48, s.unused_48);
-  put_double(bytes, kOriginX, s.origin_x);
-  put_double(bytes, kOriginY, s.origin_y);
-  put_double(bytes, kConfirmedMark, s.confirmed_mark);
-  put_int16(bytes, kUnits, s.units);
+  platform::put_f64(bytes, kOriginX, s.origin_x);
+  platform::put_f64(bytes, kOriginY, s.origin_y);
+  platform::put_f64(bytes, kConfirmedMark, s.confirmed_mark);
+  platform::put_s16(bytes, kUnits, s.units);
   put_unused(bytes, kUnused82, s.unused_82);
   for (std::size_t row = 0; row < s.pens.size(); ++row) {
-    put_int16(bytes, kPenTable + kPenRowBytes * row, s.pens[row].pen);
-    put_int16(bytes, kPenTable + kPenRowBytes * row + 2, s.pens[row].speed);
+    platform::put_s16(bytes, kPenTable + kPenRowBytes * row, s.pens[row].pen);
+    platform::put_s16(bytes, kPenTable + kPenRowBytes * row + 2, s.pens[row].speed);
   }
   return bytes;
 }
@@ -88,24 +68,24 @@ PlotSettingsBytes encode_plot_settings(const PlotSettings& s) {
 std::optional<PlotSettings> decode_plot_settings(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kPlotSettingsBytes) return std::nullopt;
   PlotSettings s;
-  s.record_mark = get_int16(bytes, 0);
-  s.paper_size = get_int16(bytes, 2);
-  s.custom_width = get_double(bytes, kCustomWidth);
-  s.custom_height = get_double(bytes, kCustomHeight);
+  s.record_mark = platform::s16_at(bytes, 0);
+  s.paper_size = platform::s16_at(bytes, 2);
+  s.custom_width = platform::f64_at(bytes, kCustomWidth);
+  s.custom_height = platform::f64_at(bytes, kCustomHeight);
   s.unused_20 = get_unused(bytes, kUnused20);
-  s.orientation = get_int16(bytes, kOrientation);
-  s.scale_type = get_int16(bytes, kScaleType);
-  s.plotted_units = get_double(bytes, kPlottedUnits);
-  s.drawing_units = get_double(bytes, kDrawingUnits);
+  s.orientation = platform::s16_at(bytes, kOrientation);
+  s.scale_type = platform::s16_at(bytes, kScaleType);
+  s.plotted_units = platform::f64_at(bytes, kPlottedUnits);
+  s.drawing_units = platform::f64_at(bytes, kDrawingUnits);
   s.unused_48 = get_unused(bytes, kUnused48);
-  s.origin_x = get_double(bytes, kOriginX);
-  s.origin_y = get_double(bytes, kOriginY);
-  s.confirmed_mark = get_double(bytes, kConfirmedMark);
-  s.units = get_int16(bytes, kUnits);
+  s.origin_x = platform::f64_at(bytes, kOriginX);
+  s.origin_y = platform::f64_at(bytes, kOriginY);
+  s.confirmed_mark = platform::f64_at(bytes, kConfirmedMark);
+  s.units = platform::s16_at(bytes, kUnits);
   s.unused_82 = get_unused(bytes, kUnused82);
   for (std::size_t row = 0; row < s.pens.size(); ++row) {
-    s.pens[row].pen = get_int16(bytes, kPenTable + kPenRowBytes * row);
-    s.pens[row].speed = get_int16(bytes, kPenTable + kPenRowBytes * row + 2);
+    s.pens[row].pen = platform::s16_at(bytes, kPenTable + kPenRowBytes * row);
+    s.pens[row].speed = platform::s16_at(bytes, kPenTable + kPenRowBytes * row + 2);
   }
   return s;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/little_endian.h"
 #include "platform/user_files.h"
 
 #include <cstdlib>
@@ -14,14 +15,10 @@ namespace {
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kIconHeaderSize = 4;
 
-std::uint16_t read_u16(std::string_view bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[offset]) |
-                                    (static_cast<unsigned char>(bytes[offset + 1]) << 8));
-}
-
 void append_u16(std::string& out, int value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
+  std::uint8_t word[2];
+  platform::put_u16(word, 0, static_cast<std::uint16_t>(value));
+  out.append(reinterpret_cast<const char*>(word), sizeof word);
 }
 
 IconFileResult failure(IconFileError error) { return IconFileResult{std::nullopt, error}; }
@@ -33,11 +30,11 @@ IconFileResult decode_first_icon(std::string_view bytes) {
     return failure(IconFileError::bad_magic);
   }
   if (bytes.size() < kHeaderSize) return failure(IconFileError::truncated);
-  if (read_u16(bytes, 4) != kIconFileVersion) return failure(IconFileError::bad_version);
-  if (read_u16(bytes, 6) == 0) return failure(IconFileError::no_icons);
+  if (platform::u16_at(platform::as_bytes(bytes), 4) != kIconFileVersion) return failure(IconFileError::bad_version);
+  if (platform::u16_at(platform::as_bytes(bytes), 6) == 0) return failure(IconFileError::no_icons);
   if (bytes.size() < kHeaderSize + kIconHeaderSize) return failure(IconFileError::truncated);
-  const int width = read_u16(bytes, kHeaderSize);
-  const int height = read_u16(bytes, kHeaderSize + 2);
+  const int width = platform::u16_at(platform::as_bytes(bytes), kHeaderSize);
+  const int height = platform::u16_at(platform::as_bytes(bytes), kHeaderSize + 2);
   if (width < 1 || height < 1 || width > kMaxIconSide || height > kMaxIconSide) {
     return failure(IconFileError::bad_size);
   }

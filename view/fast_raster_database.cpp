@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
+
 namespace tessary::view {
 namespace {
 
@@ -24,10 +26,7 @@ DatabaseRead decode_database(std::span<const std::uint8_t> bytes) {
   DatabaseRead read;
   // Each read takes what is there; one that yields nothing keeps the default.
   if (bytes.size() >= kNumberBytes) {
-    read.number = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
-                                            static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                            static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                            static_cast<std::uint32_t>(bytes[3]) << 24);
+    read.number = static_cast<std::int32_t>(platform::u32_at(bytes, 0));
   }
   std::size_t at = std::min(bytes.size(), kNumberBytes);
   for (int entry = 0; entry < kViewEntryCount; ++entry) {
@@ -49,7 +48,7 @@ DatabaseRead decode_database(std::span<const std::uint8_t> bytes) {
 std::array<std::uint8_t, kDatabaseBytes> encode_database(const Descriptions& descriptions) {
   std::array<std::uint8_t, kDatabaseBytes> bytes{};
   const auto number = static_cast<std::uint32_t>(kDatabaseNumber);
-  for (std::size_t i = 0; i < kNumberBytes; ++i) bytes[i] = static_cast<std::uint8_t>(number >> (8 * i));
+  platform::put_u32(bytes, 0, number);
   for (int entry = 0; entry < kViewEntryCount; ++entry) {
     const std::string& text = descriptions[entry];
     const std::size_t length = std::min(text.size(), kDescriptionLength);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
 #include "shell/ui_toolkit/graphics/palette.h"
 
 namespace tessary::view {
@@ -19,16 +20,6 @@ constexpr std::size_t kPaletteAt = 16;
 constexpr std::size_t kPlanesAt = 65;
 constexpr std::size_t kBytesPerLineAt = 66;
 
-void put16(std::span<std::uint8_t> bytes, std::size_t at, int value) {
-  const auto word = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
-  bytes[at] = static_cast<std::uint8_t>(word & 0xFF);
-  bytes[at + 1] = static_cast<std::uint8_t>(word >> 8);
-}
-
-int get16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
-}
-
 }  // namespace
 
 std::array<std::uint8_t, kFastViewHeadersBytes> encode_headers(const ImageHeader& header) {
@@ -39,19 +30,19 @@ std::array<std::uint8_t, kFastViewHeadersBytes> encode_headers(const ImageHeader
   image[1] = static_cast<std::uint8_t>(header.version);
   image[2] = static_cast<std::uint8_t>(header.encoding);
   image[kBitsPerPixelAt] = static_cast<std::uint8_t>(header.bits_per_pixel);
-  put16(image, kXminAt, header.xmin);
-  put16(image, kYminAt, header.ymin);
-  put16(image, kXmaxAt, header.xmax);
-  put16(image, kYmaxAt, header.ymax);
-  put16(image, kHorizontalResolutionAt, header.horizontal_resolution);
-  put16(image, kVerticalResolutionAt, header.vertical_resolution);
+  platform::put_s16(image, kXminAt, static_cast<std::int16_t>(header.xmin));
+  platform::put_s16(image, kYminAt, static_cast<std::int16_t>(header.ymin));
+  platform::put_s16(image, kXmaxAt, static_cast<std::int16_t>(header.xmax));
+  platform::put_s16(image, kYmaxAt, static_cast<std::int16_t>(header.ymax));
+  platform::put_s16(image, kHorizontalResolutionAt, static_cast<std::int16_t>(header.horizontal_resolution));
+  platform::put_s16(image, kVerticalResolutionAt, static_cast<std::int16_t>(header.vertical_resolution));
   for (std::size_t colour = 0; colour < gfx::kPalette.size(); ++colour) {
     image[kPaletteAt + 3 * colour] = gfx::kPalette[colour].red;
     image[kPaletteAt + 3 * colour + 1] = gfx::kPalette[colour].green;
     image[kPaletteAt + 3 * colour + 2] = gfx::kPalette[colour].blue;
   }
   image[kPlanesAt] = static_cast<std::uint8_t>(header.planes);
-  put16(image, kBytesPerLineAt, header.bytes_per_plane_line);
+  platform::put_s16(image, kBytesPerLineAt, static_cast<std::int16_t>(header.bytes_per_plane_line));
   return bytes;
 }
 
@@ -66,14 +57,14 @@ ImageHeader decode_image_header(std::span<const std::uint8_t, kImageHeaderBytes>
   header.version = bytes[1];
   header.encoding = bytes[2];
   header.bits_per_pixel = bytes[kBitsPerPixelAt];
-  header.xmin = get16(bytes, kXminAt);
-  header.ymin = get16(bytes, kYminAt);
-  header.xmax = get16(bytes, kXmaxAt);
-  header.ymax = get16(bytes, kYmaxAt);
-  header.horizontal_resolution = get16(bytes, kHorizontalResolutionAt);
-  header.vertical_resolution = get16(bytes, kVerticalResolutionAt);
+  header.xmin = platform::s16_at(bytes, kXminAt);
+  header.ymin = platform::s16_at(bytes, kYminAt);
+  header.xmax = platform::s16_at(bytes, kXmaxAt);
+  header.ymax = platform::s16_at(bytes, kYmaxAt);
+  header.horizontal_resolution = platform::s16_at(bytes, kHorizontalResolutionAt);
+  header.vertical_resolution = platform::s16_at(bytes, kVerticalResolutionAt);
   header.planes = bytes[kPlanesAt];
-  header.bytes_per_plane_line = get16(bytes, kBytesPerLineAt);
+  header.bytes_per_plane_line = platform::s16_at(bytes, kBytesPerLineAt);
   return header;
 }
 

@@ -7,25 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace tessary::dbase {
-
-std::uint32_t read_u32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-std::uint16_t read_u16(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-void write_u32(std::uint8_t* bytes, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void write_u16(std::uint8_t* bytes, std::uint16_t value) {
-  bytes[0] = static_cast<std::uint8_t>(value);
-  bytes[1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 std::uint8_t encode_year(int year) { return static_cast<std::uint8_t>(((year % 100) + 100) % 100); }
 
@@ -37,9 +21,9 @@ int decode_year(std::uint8_t byte) {
 TableHeaderFields decode_file_header(std::span<const std::uint8_t, table_header_size> bytes) {
   TableHeaderFields header;
   header.last_update = Date{decode_year(bytes[1]), bytes[2], bytes[3]};
-  header.record_count = read_u32(&bytes[header_count_offset]);
-  header.header_length = read_u16(&bytes[header_length_offset]);
-  header.record_length = read_u16(&bytes[header_record_length_offset]);
+  header.record_count = platform::u32_at(bytes, header_count_offset);
+  header.header_length = platform::u16_at(bytes, header_length_offset);
+  header.record_length = platform::u16_at(bytes, header_record_length_offset);
   return header;
 }
 
@@ -222,9 +206,9 @@ std::vector<std::uint8_t> encode_table_header(const TableShape& shape, std::uint
   bytes[1] = encode_year(date.year);
   bytes[2] = static_cast<std::uint8_t>(date.month);
   bytes[3] = static_cast<std::uint8_t>(date.day);
-  write_u32(&bytes[header_count_offset], record_count);
-  write_u16(&bytes[header_length_offset], static_cast<std::uint16_t>(shape.header_length));
-  write_u16(&bytes[header_record_length_offset], static_cast<std::uint16_t>(shape.record_length));
+  platform::put_u32(bytes, header_count_offset, record_count);
+  platform::put_u16(bytes, header_length_offset, static_cast<std::uint16_t>(shape.header_length));
+  platform::put_u16(bytes, header_record_length_offset, static_cast<std::uint16_t>(shape.record_length));
   std::size_t slot = table_header_size;
   for (const Field& field : shape.fields) {
     std::memcpy(&bytes[slot], field.name.data(), std::min<std::size_t>(field.name.size(), 10));

@@ -89,9 +89,4 @@ bool format_number(double value, int width, int decimals, char* out);
 // Blank or unreadable text reads as 0; leading and trailing blanks are ignored.
 double parse_number(std::string_view text);
 
-std::uint32_t read_u32(const std::uint8_t* bytes);
-std::uint16_t read_u16(const std::uint8_t* bytes);
-void write_u32(std::uint8_t* bytes, std::uint32_t value);
-void write_u16(std::uint8_t* bytes, std::uint16_t value);
-
 }  // namespace tessary::dbase

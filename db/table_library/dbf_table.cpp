@@ -13,6 +13,7 @@
 #include "db/table_library/file_lock.h"
 #include "db/table_library/library_state.h"
 #include "db/table_library/opened_files.h"
+#include "platform/little_endian.h"
 
 namespace tessary::dbase {
 
@@ -198,7 +199,7 @@ class Table::Impl final : public OpenFile {
       Date today = state_->current_date();
       std::uint8_t header[7] = {encode_year(today.year), static_cast<std::uint8_t>(today.month),
                                 static_cast<std::uint8_t>(today.day)};
-      write_u32(&header[3], static_cast<std::uint32_t>(added));
+      platform::put_u32(header, 3, static_cast<std::uint32_t>(added));
       if (!write_at(file_.get(), header, sizeof header, header_date_offset)) return {Status::write_failed, 0};
       count_ = added;
       last_update_ = today;

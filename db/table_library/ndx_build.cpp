@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "platform/little_endian.h"
+
 #include "db/table_library/ndx_index_impl.h"
 
 namespace tessary::dbase {
@@ -142,10 +144,11 @@ Status Index::Impl::rebuild(std::string_view keys, std::span<const std::int32_t>
     const std::size_t count = std::min(per_page, items.size() - first);
     const std::uint32_t number = pages.next_page();
     std::uint8_t* page = pages.add();
-    write_u32(page, static_cast<std::uint32_t>(count));
+    const std::span<std::uint8_t> page_bytes(page, index_page_size);
+    platform::put_u32(page_bytes, 0, static_cast<std::uint32_t>(count));
     for (std::size_t slot = 0; slot < count; ++slot) {
       std::uint8_t* entry = page + 4 + slot * entry_size;
-      write_u32(entry + 4, items[first + slot].record);
+      platform::put_u32(page_bytes, 4 + slot * entry_size + 4, items[first + slot].record);
       put_key(entry, items[first + slot]);
     }
     level.push_back({number, static_cast<std::uint32_t>(first + (count == 0 ? 0 : count - 1))});
@@ -163,13 +166,14 @@ Status Index::Impl::rebuild(std::string_view keys, std::span<const std::int32_t>
       if (level.size() - first - count == 1) --count;  // leave two for the last page
       const std::uint32_t number = pages.next_page();
       std::uint8_t* page = pages.add();
-      write_u32(page, static_cast<std::uint32_t>(count - 1));
+      const std::span<std::uint8_t> page_bytes(page, index_page_size);
+      platform::put_u32(page_bytes, 0, static_cast<std::uint32_t>(count - 1));
       for (std::size_t slot = 0; slot + 1 < count; ++slot) {
         std::uint8_t* entry = page + 4 + slot * entry_size;
-        write_u32(entry, level[first + slot].page);
+        platform::put_u32(page_bytes, 4 + slot * entry_size, level[first + slot].page);
         put_key(entry, items[level[first + slot].last]);
       }
-      write_u32(page + 4 + (count - 1) * entry_size, level[first + count - 1].page);
+      platform::put_u32(page_bytes, 4 + (count - 1) * entry_size, level[first + count - 1].page);
       above.push_back({number, level[first + count - 1].last});
       first += count;
     }
@@ -182,8 +186,8 @@ Status Index::Impl::rebuild(std::string_view keys, std::span<const std::int32_t>
   header_.root = level.front().page;
   header_.page_count = page_count;
   std::uint8_t true_header[8];
-  write_u32(true_header, header_.root);
-  write_u32(true_header + 4, header_.page_count);
+  platform::put_u32(true_header, 0, header_.root);
+  platform::put_u32(true_header, 4, header_.page_count);
   if (!write_at(file_.get(), true_header, sizeof true_header, 0)) return Status::write_failed;
   cache_.clear();
   drop_cache();

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "platform/little_endian.h"
+
 namespace tessary::dbase {
 
 Status Index::Impl::insert(const std::string& key, std::uint32_t record_number) {
@@ -125,12 +127,14 @@ bool Index::Impl::insert_inside_leaf(const std::string& key, std::uint32_t recor
   // of the page zero.
   auto entry_size = static_cast<std::size_t>(header_.entry_size);
   auto key_length = static_cast<std::size_t>(header_.key_length);
-  std::uint8_t* at = bytes + 4 + static_cast<std::size_t>(leaf.slot) * entry_size;
+  const std::span<std::uint8_t> page(bytes, index_page_size);
+  const std::size_t offset = 4 + static_cast<std::size_t>(leaf.slot) * entry_size;
+  std::uint8_t* at = bytes + offset;
   std::memmove(at + entry_size, at, static_cast<std::size_t>(count - leaf.slot) * entry_size);
-  write_u32(at, 0);
-  write_u32(at + 4, record_number);
+  platform::put_u32(page, offset, 0);
+  platform::put_u32(page, offset + 4, record_number);
   std::memcpy(at + 8, key.data(), std::min(key.size(), key_length));
-  write_u32(bytes, static_cast<std::uint32_t>(count + 1));
+  platform::put_u32(page, 0, static_cast<std::uint32_t>(count + 1));
   std::uint8_t* end = bytes + 4 + static_cast<std::size_t>(count + 1) * entry_size;
   if (entry_size > key_length + 8) {
     for (std::uint8_t* entry = bytes + 4; entry < end; entry += entry_size) {
@@ -207,8 +211,8 @@ Status Index::Impl::clear() {
   header_.root = 1;
   header_.page_count = 2;
   std::uint8_t bytes[8];
-  write_u32(bytes, header_.root);
-  write_u32(bytes + 4, header_.page_count);
+  platform::put_u32(bytes, 0, header_.root);
+  platform::put_u32(bytes, 4, header_.page_count);
   if (!write_at(file_.get(), bytes, sizeof bytes, 0)) return Status::write_failed;
   cache_.clear();
   write_node(1, Node{});

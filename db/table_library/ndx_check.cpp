@@ -7,6 +7,7 @@
 #include "db/table_library/dbf_format.h"
 #include "db/table_library/file_io.h"
 #include "db/table_library/file_lock.h"
+#include "platform/little_endian.h"
 
 namespace tessary::dbase {
 
@@ -147,7 +148,7 @@ IndexCheckReport check_index_file(const std::filesystem::path& path) {
   }
   report.readable = true;
   const IndexHeader& header = report.header;
-  if (read_u32(&page[8]) != 0) report.warnings.push_back("header bytes 8-11 are not zero");
+  if (platform::u32_at(page, 8) != 0) report.warnings.push_back("header bytes 8-11 are not zero");
   if (stamp.size != static_cast<std::int64_t>(header.page_count) * index_page_size) {
     report.warnings.push_back("file holds " + std::to_string(stamp.size) + " bytes, header counts " +
                               std::to_string(header.page_count) + " pages");

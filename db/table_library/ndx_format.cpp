@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "db/table_library/dbf_format.h"
+#include "platform/little_endian.h"
 
 namespace tessary::dbase {
 
@@ -15,12 +16,12 @@ int keys_per_page_for(int entry_size) { return (index_page_size - 8) / entry_siz
 Status decode_index_header(std::span<const std::uint8_t> page, std::int64_t file_size, IndexHeader& header) {
   if (page.size() < static_cast<std::size_t>(index_page_size)) return Status::corrupt_index;
   header = IndexHeader{};
-  header.root = read_u32(&page[0]);
-  header.page_count = read_u32(&page[4]);
-  header.key_length = read_u16(&page[12]);
-  header.keys_per_page = read_u16(&page[14]);
-  std::uint16_t type = read_u16(&page[16]);
-  header.entry_size = static_cast<int>(read_u32(&page[18]));
+  header.root = platform::u32_at(page, 0);
+  header.page_count = platform::u32_at(page, 4);
+  header.key_length = platform::u16_at(page, 12);
+  header.keys_per_page = platform::u16_at(page, 14);
+  std::uint16_t type = platform::u16_at(page, 16);
+  header.entry_size = static_cast<int>(platform::u32_at(page, 18));
   header.uniqueness = page[23] != 0 ? Uniqueness::unique : Uniqueness::duplicates_allowed;
   if (type > 1) return Status::unusable_key;
   header.key_type = static_cast<KeyType>(type);
@@ -46,12 +47,12 @@ Status decode_index_header(std::span<const std::uint8_t> page, std::int64_t file
 
 void encode_index_header(const IndexHeader& header, std::span<std::uint8_t> page) {
   std::fill(page.begin(), page.end(), 0);
-  write_u32(&page[0], header.root);
-  write_u32(&page[4], header.page_count);
-  write_u16(&page[12], static_cast<std::uint16_t>(header.key_length));
-  write_u16(&page[14], static_cast<std::uint16_t>(header.keys_per_page));
-  write_u16(&page[16], static_cast<std::uint16_t>(header.key_type));
-  write_u32(&page[18], static_cast<std::uint32_t>(header.entry_size));
+  platform::put_u32(page, 0, header.root);
+  platform::put_u32(page, 4, header.page_count);
+  platform::put_u16(page, 12, static_cast<std::uint16_t>(header.key_length));
+  platform::put_u16(page, 14, static_cast<std::uint16_t>(header.keys_per_page));
+  platform::put_u16(page, 16, static_cast<std::uint16_t>(header.key_type));
+  platform::put_u32(page, 18, static_cast<std::uint32_t>(header.entry_size));
   page[23] = header.uniqueness == Uniqueness::unique ? 1 : 0;
   std::size_t length = std::min<std::size_t>(header.expression.size(), index_page_size - index_expression_offset - 1);
   std::memcpy(&page[index_expression_offset], header.expression.data(), length);
@@ -109,15 +110,15 @@ Node decode_node(std::span<const std::uint8_t> page, const IndexHeader& header) 
 
 void encode_node(const Node& node, const IndexHeader& header, std::span<std::uint8_t> page) {
   std::fill(page.begin(), page.end(), 0);
-  write_u32(&page[0], static_cast<std::uint32_t>(node.entries.size()));
+  platform::put_u32(page, 0, static_cast<std::uint32_t>(node.entries.size()));
   std::size_t offset = 4;
   for (const NodeEntry& entry : node.entries) {
-    write_u32(&page[offset], node.leaf ? 0 : entry.child);
-    write_u32(&page[offset + 4], node.leaf ? entry.record_number : 0);
+    platform::put_u32(page, offset, node.leaf ? 0 : entry.child);
+    platform::put_u32(page, offset + 4, node.leaf ? entry.record_number : 0);
     std::memcpy(&page[offset + 8], entry.key.data(), std::min<std::size_t>(entry.key.size(), header.key_length));
     offset += static_cast<std::size_t>(header.entry_size);
   }
-  if (!node.leaf) write_u32(&page[offset], node.rightmost);
+  if (!node.leaf) platform::put_u32(page, offset, node.rightmost);
 }
 
 int compare_keys(std::string_view left, std::string_view right, std::size_t length, KeyType type) {

@@ -22,6 +22,7 @@
 
 #include "db/table_library/index_definition.h"
 #include "db/table_library/status.h"
+#include "platform/little_endian.h"
 
 namespace tessary::dbase {
 
@@ -69,25 +70,22 @@ struct Node {
 // Read access to a node page in place.
 class PageView {
  public:
+  // `bytes`: one whole page.
   PageView(const std::uint8_t* bytes, int entry_size, int key_length)
-      : bytes_(bytes), entry_size_(entry_size), key_length_(key_length) {}
+      : bytes_(bytes, index_page_size), entry_size_(entry_size), key_length_(key_length) {}
 
-  int count() const { return bytes_[0] | bytes_[1] << 8; }
+  int count() const { return platform::u16_at(bytes_, 0); }
   bool leaf() const { return word(4) == 0; }
   std::uint32_t child(int slot) const { return word(4 + slot * entry_size_); }  // slot == count: rightmost
   std::uint32_t record_number(int slot) const { return word(8 + slot * entry_size_); }
   std::string_view key(int slot) const {
-    return std::string_view(reinterpret_cast<const char*>(bytes_) + 12 + slot * entry_size_,
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + 12 + slot * entry_size_,
                             static_cast<std::size_t>(key_length_));
   }
 
  private:
-  std::uint32_t word(int offset) const {
-    const std::uint8_t* b = bytes_ + offset;
-    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-  }
-  const std::uint8_t* bytes_;
+  std::uint32_t word(int offset) const { return platform::u32_at(bytes_, static_cast<std::size_t>(offset)); }
+  std::span<const std::uint8_t, index_page_size> bytes_;
   int entry_size_;
   int key_length_;
 };

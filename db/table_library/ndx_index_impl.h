@@ -19,6 +19,7 @@
 #include "db/table_library/ndx_format.h"
 #include "db/table_library/ndx_index.h"
 #include "db/table_library/ndx_page_cache.h"
+#include "platform/little_endian.h"
 
 namespace tessary::dbase {
 
@@ -172,8 +173,8 @@ class Index::Impl final : public OpenFile {
       result = operation();
       if (result == Status::ok && (header_.root != root || header_.page_count != page_count)) {
         std::uint8_t bytes[8];
-        write_u32(bytes, header_.root);
-        write_u32(bytes + 4, header_.page_count);
+        platform::put_u32(bytes, 0, header_.root);
+        platform::put_u32(bytes, 4, header_.page_count);
         if (!write_at(file_.get(), bytes, sizeof bytes, 0)) result = Status::write_failed;
       }
     } catch (const PageFault& fault) {

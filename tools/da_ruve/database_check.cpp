@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "db/layouts/table_layouts.h"
 #include "db/table_library/dbf_format.h"
 #include "db/table_library/dbf_table.h"
 #include "db/table_library/key_expression.h"
-#include "db/table_library/ndx_format.h"
 #include "db/table_library/ndx_check.h"
-#include "db/layouts/table_layouts.h"
+#include "db/table_library/ndx_format.h"
+#include "platform/little_endian.h"
 #include "tools/da_ruve/drawing_database.h"
 #include "tools/da_ruve/progress.h"
 
@@ -24,8 +25,8 @@ void check_table_file(const std::filesystem::path& path, std::int64_t rows, int 
   std::ifstream file(path, std::ios::binary);
   std::uint8_t head[dbase::table_header_size] = {};
   file.read(reinterpret_cast<char*>(head), sizeof head);
-  int header_length = dbase::read_u16(&head[dbase::header_length_offset]);
-  std::uint32_t counted = dbase::read_u32(&head[dbase::header_count_offset]);
+  int header_length = platform::u16_at(head, dbase::header_length_offset);
+  std::uint32_t counted = platform::u32_at(head, dbase::header_count_offset);
   std::error_code error;
   auto size = static_cast<std::int64_t>(std::filesystem::file_size(path, error));
   std::int64_t whole_rows = (size - header_length) / record_length;
@@ -57,7 +58,7 @@ bool check_descriptors(const std::filesystem::path& path, DatabaseCheck& check) 
   std::ifstream file(path, std::ios::binary);
   std::vector<std::uint8_t> head(dbase::table_header_size);
   if (!file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return true;
-  const int header_length = dbase::read_u16(&head[dbase::header_length_offset]);
+  const int header_length = platform::u16_at(head, dbase::header_length_offset);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(header_length, dbase::table_header_size)));
   file.seekg(0);
   if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return true;

@@ -5,12 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/little_endian.h"
+
 namespace tessary::dwg_info {
 namespace {
-
-std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -30,13 +28,13 @@ std::map<std::uint16_t, std::string> shape_names(std::span<const std::uint8_t> b
   const std::size_t header_end = text.find('\x1A');
   if (!text.starts_with(signature) || header_end == std::string_view::npos || header_end + 7 > bytes.size())
     return names;
-  const std::size_t count = u16(bytes, header_end + 5);
+  const std::size_t count = platform::u16_at(bytes, header_end + 5);
   std::size_t body = header_end + 7 + count * 4;
   if (body > bytes.size()) return {};
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t entry = header_end + 7 + i * 4;
-    const std::uint16_t number = u16(bytes, entry);
-    const std::size_t size = u16(bytes, entry + 2);
+    const std::uint16_t number = platform::u16_at(bytes, entry);
+    const std::size_t size = platform::u16_at(bytes, entry + 2);
     if (body + size > bytes.size()) break;
     const std::string_view record = text.substr(body, size);
     const std::size_t end = record.find('\0');

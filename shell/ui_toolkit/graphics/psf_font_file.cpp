@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/little_endian.h"
 #include "shell/ui_toolkit/graphics/code_page_437.h"
 
 namespace tessary::gfx {
@@ -14,13 +15,6 @@ constexpr std::size_t kPsf2HeaderSize = 32;
 constexpr int kMaxGlyphCount = 65536;
 constexpr int kMaxGlyphSidePx = 64;
 
-std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(bytes[offset]) |
-         static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
-}
-
 // Only the first glyph claiming a code point keeps it.
 void claim(PsfFont& font, char32_t code_point, int glyph) {
   font.glyph_of_code_point.emplace(code_point, glyph);
@@ -31,7 +25,7 @@ void read_psf1_table(std::span<const std::uint8_t> table, PsfFont& font) {
   for (int glyph = 0; glyph < font.glyph_count; ++glyph) {
     bool in_sequence = false;
     while (offset + 1 < table.size()) {
-      const char32_t value = table[offset] | (table[offset + 1] << 8);
+      const char32_t value = platform::u16_at(table, offset);
       offset += 2;
       if (value == 0xFFFF) break;
       if (value == 0xFFFE) {
@@ -101,12 +95,12 @@ std::optional<PsfFont> parse_psf2(std::span<const std::uint8_t> bytes, std::stri
     error = "PSF2 header cut short";
     return std::nullopt;
   }
-  const std::uint32_t header_size = read_u32(bytes, 8);
-  const std::uint32_t flags = read_u32(bytes, 12);
-  const std::uint32_t glyph_count = read_u32(bytes, 16);
-  const std::uint32_t bytes_per_glyph = read_u32(bytes, 20);
-  const std::uint32_t height = read_u32(bytes, 24);
-  const std::uint32_t width = read_u32(bytes, 28);
+  const std::uint32_t header_size = platform::u32_at(bytes, 8);
+  const std::uint32_t flags = platform::u32_at(bytes, 12);
+  const std::uint32_t glyph_count = platform::u32_at(bytes, 16);
+  const std::uint32_t bytes_per_glyph = platform::u32_at(bytes, 20);
+  const std::uint32_t height = platform::u32_at(bytes, 24);
+  const std::uint32_t width = platform::u32_at(bytes, 28);
   if (header_size < kPsf2HeaderSize || width == 0 || height == 0 || width > kMaxGlyphSidePx ||
       height > kMaxGlyphSidePx || glyph_count == 0 || glyph_count > kMaxGlyphCount ||
       bytes_per_glyph != height * ((width + 7) / 8)) {

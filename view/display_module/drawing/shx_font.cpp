@@ -33,21 +33,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace tessary::drawing {
 namespace {
 
 constexpr std::size_t kLargestFileBytes = 64u << 20;
 constexpr int kSubshapeDepthLimit = 8;
 constexpr int kCommandLimit = 20000;
-
-std::uint16_t read_u16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-std::uint32_t read_u32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
 
 // The direction of a vector code's low nibble: sixteen directions, east
 // first, counter-clockwise, on the shape grid (not evenly spread angles).
@@ -361,13 +354,13 @@ std::variant<ShxFont, ShxError> parse_shx(std::span<const std::uint8_t> bytes) {
 
   if (starts_with(bytes, kShapes)) {
     if (data + 6 > bytes.size()) return ShxError{"truncated header"};
-    const std::size_t count = read_u16(bytes, data + 4);
+    const std::size_t count = platform::u16_at(bytes, data + 4);
     std::size_t index = data + 6;
     std::size_t body = index + count * 4;
     if (body > bytes.size()) return ShxError{"truncated index"};
     for (std::size_t i = 0; i < count; ++i) {
-      const std::uint16_t number = read_u16(bytes, index + i * 4);
-      const std::uint16_t size = read_u16(bytes, index + i * 4 + 2);
+      const std::uint16_t number = platform::u16_at(bytes, index + i * 4);
+      const std::uint16_t size = platform::u16_at(bytes, index + i * 4 + 2);
       if (body + size > bytes.size()) return ShxError{"truncated shape"};
       records[number] = bytes.subspan(body, size);
       body += size;
@@ -376,22 +369,22 @@ std::variant<ShxFont, ShxError> parse_shx(std::span<const std::uint8_t> bytes) {
   }
   if (starts_with(bytes, kBigFont)) {
     if (data + 6 > bytes.size()) return ShxError{"truncated header"};
-    const std::size_t count = read_u16(bytes, data + 2);
-    const std::size_t range_count = read_u16(bytes, data + 4);
+    const std::size_t count = platform::u16_at(bytes, data + 2);
+    const std::size_t range_count = platform::u16_at(bytes, data + 4);
     std::size_t at = data + 6;
     if (at + range_count * 4 > bytes.size()) return ShxError{"truncated ranges"};
     std::vector<StrokeFont::ByteRange> ranges;
     for (std::size_t i = 0; i < range_count; ++i, at += 4) {
-      const std::uint16_t first = read_u16(bytes, at);
-      const std::uint16_t last = read_u16(bytes, at + 2);
+      const std::uint16_t first = platform::u16_at(bytes, at);
+      const std::uint16_t last = platform::u16_at(bytes, at + 2);
       ranges.push_back({static_cast<std::uint8_t>(std::min<int>(first, 255)),
                         static_cast<std::uint8_t>(std::min<int>(last, 255))});
     }
     if (at + count * 8 > bytes.size()) return ShxError{"truncated index"};
     for (std::size_t i = 0; i < count; ++i, at += 8) {
-      const std::uint16_t code = read_u16(bytes, at);
-      const std::uint16_t size = read_u16(bytes, at + 2);
-      const std::uint32_t offset = read_u32(bytes, at + 4);
+      const std::uint16_t code = platform::u16_at(bytes, at);
+      const std::uint16_t size = platform::u16_at(bytes, at + 2);
+      const std::uint32_t offset = platform::u32_at(bytes, at + 4);
       if (code == 0 && size == 0 && offset == 0) continue;  // unused slot
       if (offset > bytes.size() || size > bytes.size() - offset) continue;
       records[code] = bytes.subspan(offset, size);
@@ -402,15 +395,15 @@ std::variant<ShxFont, ShxError> parse_shx(std::span<const std::uint8_t> bytes) {
   }
   if (starts_with(bytes, kUnicode)) {
     if (data + 6 > bytes.size()) return ShxError{"truncated header"};
-    const std::size_t count = read_u32(bytes, data);
-    const std::size_t info_size = read_u16(bytes, data + 4);
+    const std::size_t count = platform::u32_at(bytes, data);
+    const std::size_t info_size = platform::u16_at(bytes, data + 4);
     std::size_t at = data + 6;
     if (at + info_size > bytes.size()) return ShxError{"truncated font information"};
     records[0] = bytes.subspan(at, info_size);
     at += info_size;
     for (std::size_t i = 1; i < count && at + 4 <= bytes.size(); ++i) {
-      const std::uint16_t code = read_u16(bytes, at);
-      const std::uint16_t size = read_u16(bytes, at + 2);
+      const std::uint16_t code = platform::u16_at(bytes, at);
+      const std::uint16_t size = platform::u16_at(bytes, at + 2);
       at += 4;
       if (size > bytes.size() - at) return ShxError{"truncated shape"};
       records[code] = bytes.subspan(at, size);

@@ -193,7 +193,7 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
       break;
     }
     const std::uint8_t raw_type = file_[position];
-    const std::uint16_t length = static_cast<std::uint16_t>(file_[position + 2] | (file_[position + 3] << 8));
+    const std::uint16_t length = platform::u16_at(file_, position + 2);
     if (length < 4 + crc_size || length > section->end - position) {
       warn("entity record at " + std::to_string(position) + " has a bad length");
       break;
@@ -206,7 +206,7 @@ void EntityRunReader::read_run(std::size_t start, RunKind kind, EntityList& list
     const auto record = file_.subspan(position, length);
     const std::size_t next = position + length;
     if (crc_size != 0) {
-      const std::uint16_t stored = static_cast<std::uint16_t>(record[length - 2] | (record[length - 1] << 8));
+      const std::uint16_t stored = platform::u16_at(record, length - 2);
       if (dwg_crc(record.first(length - 2)) != stored)
         warn("entity record at " + std::to_string(position) + " fails its checksum");
     }

@@ -1,5 +1,7 @@
 #include "view/display_module/dwg/dwg_entity_reserve.h"
 
+#include "platform/little_endian.h"
+
 namespace tessary::dwg {
 namespace {
 
@@ -20,7 +22,7 @@ RecordCounts count_records(std::span<const std::uint8_t> file, const SectionRang
   std::size_t position = section.start;
   while (position + 4 <= section.end) {
     const std::uint8_t type = file[position];
-    const std::size_t length = static_cast<std::size_t>(file[position + 2] | (file[position + 3] << 8));
+    const std::size_t length = platform::u16_at(file, position + 2);
     if (length < 4) break;
     if (type < counts.size()) ++counts[type];
     position += length;

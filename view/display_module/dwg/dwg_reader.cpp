@@ -1,5 +1,6 @@
 #include "view/display_module/dwg/dwg_reader.h"
 
+#include "platform/little_endian.h"
 #include "view/display_module/dwg/dwg_entity_reader.h"
 #include "view/display_module/dwg/dwg_file_bytes.h"
 #include "view/display_module/dwg/dwg_header.h"
@@ -116,7 +117,7 @@ ReadResult read_drawing(std::span<const std::uint8_t> bytes, const ReadOptions& 
   drawing.header = read_header_variables(bytes, file_header);
   if (*version == Version::ac1009 && file_header.variables_end + 2 <= bytes.size()) {
     const auto covered = bytes.first(file_header.variables_end);
-    const std::uint16_t stored = static_cast<std::uint16_t>(bytes[file_header.variables_end] | (bytes[file_header.variables_end + 1] << 8));
+    const std::uint16_t stored = platform::u16_at(bytes, file_header.variables_end);
     if (dwg_crc(covered) != stored) add_warning(result.warnings, "header fails its checksum");
   }
 

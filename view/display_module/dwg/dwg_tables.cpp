@@ -224,7 +224,7 @@ void read_table(std::span<const std::uint8_t> file, const FileHeader& header, Ta
   for (std::size_t i = 0; i < count; ++i) {
     const auto record = file.subspan(directory.address + i * directory.record_size, directory.record_size);
     if (crc_size != 0) {
-      const std::uint16_t stored = static_cast<std::uint16_t>(record[record.size() - 2] | (record[record.size() - 1] << 8));
+      const std::uint16_t stored = platform::u16_at(record, record.size() - 2);
       if (dwg_crc(record.first(record.size() - 2)) != stored)
         add_warning(warnings, "table " + std::to_string(index) + " record " + std::to_string(i) + " fails its checksum");
     }

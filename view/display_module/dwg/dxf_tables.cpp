@@ -4,6 +4,7 @@
 // the CAD program counts them.
 #include <cstring>
 
+#include "platform/little_endian.h"
 #include "view/display_module/dwg/dxf_sections.h"
 #include "view/display_module/dwg/dxf_writer.h"
 
@@ -87,49 +88,23 @@ void write_ucs(DxfGroups& out, const Ucs& u) {
 // more reals. Anything else (only damaged files) is written as a name.
 constexpr std::size_t dimstyle_body_size = 15 * 8 + 14 + 4 * 16 + 66 + 3 * 2 + 1 + 2 * 8;
 
-class BodyReader {
- public:
-  explicit BodyReader(const std::vector<std::uint8_t>& body) : body_(body) {}
-  double real() {
-    double value = 0.0;
-    std::memcpy(&value, body_.data() + at_, sizeof value);
-    at_ += sizeof value;
-    return value;
-  }
-  std::uint8_t byte() { return body_[at_++]; }
-  std::int16_t word() {
-    const auto value = static_cast<std::int16_t>(body_[at_] | (body_[at_ + 1] << 8));
-    at_ += 2;
-    return value;
-  }
-  std::string text(std::size_t size) {
-    const char* start = reinterpret_cast<const char*>(body_.data() + at_);
-    at_ += size;
-    return std::string(start, strnlen(start, size));
-  }
-
- private:
-  const std::vector<std::uint8_t>& body_;
-  std::size_t at_ = 0;
-};
-
 void write_dimstyle(DxfGroups& out, const DimStyle& d) {
   if (d.body.size() != dimstyle_body_size) return;
-  BodyReader body(d.body);
+  platform::ByteReader body(d.body);
   static constexpr int real_codes[15] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 140, 141, 142, 143, 144, 145};
   static constexpr int byte_codes[14] = {71, 72, 73, 74, 75, 76, 77, 78, 170, 171, 172, 173, 174, 175};
   double reals[15];
   std::uint8_t bytes[14];
-  for (double& value : reals) value = body.real();
-  for (std::uint8_t& value : bytes) value = body.byte();
+  for (double& value : reals) value = body.f64();
+  for (std::uint8_t& value : bytes) value = body.u8();
   std::string texts[5];
-  for (int t = 0; t < 4; ++t) texts[t] = body.text(16);
-  texts[4] = body.text(66);
+  for (int t = 0; t < 4; ++t) texts[t] = body.fixed_text(16);
+  texts[4] = body.fixed_text(66);
   std::int16_t colours[3];
-  for (std::int16_t& value : colours) value = body.word();
-  body.byte();
-  const double text_factor = body.real();
-  const double gap = body.real();
+  for (std::int16_t& value : colours) value = body.s16();
+  body.u8();
+  const double text_factor = body.f64();
+  const double gap = body.f64();
   for (int t = 0; t < 5; ++t) out.text(3 + t, texts[t]);
   for (int r = 0; r < 15; ++r) out.real(real_codes[r], reals[r]);
   out.real(146, text_factor);
