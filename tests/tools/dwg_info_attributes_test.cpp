@@ -209,6 +209,22 @@ TEST_F(DwgInfoAttributes, TemplatesWriteCdfAndSdfByteForByte) {
   }
 }
 
+TEST_F(DwgInfoAttributes, AWideNumberFieldHoldsEveryDigitOfTheLargestNumber) {
+  test_support::TitleBlockValues values;
+  values.title = "1e308";
+  ASSERT_TRUE(test_support::write_title_block_drawing(drawing_, values));
+  // 309 digits, the point and 300 decimals fit a field 999 wide.
+  const Outcome outcome = extract("TITLE N999300\n", "sdf");
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.errors, "");
+  const std::string record = outcome.output.substr(0, outcome.output.find("\r\n"));
+  ASSERT_EQ(record.size(), 999u);
+  const std::string number = record.substr(record.find_first_not_of(' '));
+  EXPECT_EQ(number.size(), 610u);
+  EXPECT_EQ(number.substr(0, 3), "100");
+  EXPECT_EQ(number.substr(309), "." + std::string(300, '0'));
+}
+
 TEST_F(DwgInfoAttributes, BadTemplatesAreRefusedNamingTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"TITLE C020000\nREV\n", "line 2: no format code after REV"},

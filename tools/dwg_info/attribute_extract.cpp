@@ -42,9 +42,9 @@ double attribute_number(const std::string& text) {
 
 std::string format_number(double value, int decimals) {
   if (!std::isfinite(value)) value = 0.0;
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
+  // Up to 309 digits before the point and 999 after it.
+  std::string text(std::snprintf(nullptr, 0, "%.*f", decimals, value), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
   if (text == "-0" || (text.rfind("-0.", 0) == 0 && text.find_first_not_of("-0.") == std::string::npos)) {
     text.erase(0, 1);  // no minus on a value that rounds to zero
   }
