@@ -101,6 +101,25 @@ class BrowserTest(unittest.TestCase):
         views = browser.find_elements(By.CSS_SELECTOR, "#views option")
         self.assertEqual(len(views), 1 + len(facts["views"]))
 
+    def test_named_views_set_the_view_box(self):
+        from selenium.webdriver.common.by import By
+        from selenium.webdriver.support.ui import Select
+
+        record = next(r for r in range(1, 37) if self.api(f"/api/record/{r}/drawing")["views"])
+        facts = self.api(f"/api/record/{record}/drawing")
+        browser = self.browser
+        browser.get(self.server.base + f"/record/{record}/drawing")
+        svg = browser.find_element(By.CSS_SELECTOR, "#picture svg")
+        chooser = Select(browser.find_element(By.ID, "views"))
+        self.assertEqual([o.text for o in chooser.options][1:], [v["name"] for v in facts["views"]])
+        chooser.select_by_index(1)
+        expected = [float(v) for v in facts["views"][0]["view_box"].split()]
+        for got, want in zip(view_box(browser, svg), expected):
+            self.assertAlmostEqual(got, want, delta=abs(want) * 1e-6 + 1e-6)
+        self.shot("drawing-named-view")
+        chooser.select_by_index(0)
+        self.assertEqual(view_box(browser, svg), [float(v) for v in facts["extents"].split()])
+
 
 if __name__ == "__main__":
     why = headless_browser.missing()
