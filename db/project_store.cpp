@@ -92,10 +92,10 @@ int ProjectStore::select_project() {
   if (!list) return kSelectCancelled;
   int first_visible = 0;
   int selected = 1;
-  const int ended_by = toolkit_.tk_list_run(*list, entries, static_cast<int>(entries.size()),
-                                            first_visible, selected);
+  const tk::ListEnd end = toolkit_.tk_list_run(*list, entries, static_cast<int>(entries.size()),
+                                               first_visible, selected);
   toolkit_.tk_free(list);
-  if (ended_by == kListRows + 3) return kSelectCancelled;
+  if (end.button == 1) return kSelectCancelled;  // Cancel
   if (selected <= 0) {
     project_insert();
     return kSelectNewProject;

@@ -75,10 +75,10 @@ bool PageSetupFiles::load() {
   if (!list) return false;
   int first_visible = 0;
   int selected = 0;
-  const int result =
+  const tk::ListEnd end =
       toolkit_.tk_list_run(*list, names, static_cast<int>(names.size()), first_visible, selected);
   toolkit_.tk_free(list);
-  if (result != kListRows + 2) return false;
+  if (end.button != 0) return false;
   const std::string& chosen = names[static_cast<std::size_t>(selected)];
   const platform::ResolvedPath resolved = paths_.resolve_existing(chosen);
   if (!resolved.ok()) return false;

@@ -64,7 +64,7 @@ int RecordWindow::readable(int colour) const {
   return (colour & 0x0F) == background ? kFallbackTextColour : colour;
 }
 
-gfx::Rect RecordWindow::content() const { return toolkit_.tk_window_rect(handle_, 4); }
+gfx::Rect RecordWindow::content() const { return toolkit_.tk_window_rect(handle_, tk::WindowPart::drawing_area); }
 
 void RecordWindow::bring_forward() { toolkit_.tk_window_bring_forward(handle_); }
 
@@ -123,7 +123,7 @@ void RecordWindow::show_values() {
   }
   draw_thumbnail(area);
   surface.set_pen_colour(label_colour());
-  surface.set_clip(toolkit_.tk_window_rect(handle_, 0));
+  surface.set_clip(toolkit_.tk_window_rect(handle_, tk::WindowPart::outer));
   toolkit_.tk_cursor_show();
 }
 
@@ -184,7 +184,7 @@ void RecordWindow::run() {
     // Only a click moves the window: a choice made with the keys leaves the
     // mouse wherever it was.
     const bool clicked = last.kind == tk::kInputMouseDown || last.kind == tk::kInputMouseUp;
-    if (clicked && toolkit_.tk_window_rect(handle_, 1).contains(mouse.position)) {
+    if (clicked && toolkit_.tk_window_rect(handle_, tk::WindowPart::title_bar).contains(mouse.position)) {
       toolkit_.tk_window_move();
       code = 0;
     }

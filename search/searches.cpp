@@ -25,11 +25,11 @@ constexpr int kPagingButtonWidth = 6;
 constexpr int kPagingThreshold = 100;
 
 // Results of tk_list_run: rows + 2 for the first button, and so on.
-constexpr int kFieldListCancel = kFieldListRows + 3;
-constexpr int kResultOkay = kResultRows + 2;
-constexpr int kResultCancel = kResultRows + 3;
-constexpr int kResultTop = kResultRows + 4;
-constexpr int kResultBottom = kResultRows + 7;
+// The buttons of the field list and the results list, by index.
+constexpr int kOkayButton = 0;
+constexpr int kCancelButton = 1;
+constexpr int kFirstPageButton = 2;  // Top, Page Up, Page Down, Bottom
+constexpr int kLastPageButton = 5;
 
 constexpr char kNotImplemented[] = "Not implemented yet!";
 constexpr char kAbortQuestion[] = "Do you want to abort the search ?";
@@ -104,9 +104,9 @@ std::optional<int> Searches::choose_field(std::string_view list_title) {
   toolkit_.tk_box_open(*list, tk::kCentred, tk::kCentred);
   int first_visible = 0;
   int highlighted = 0;
-  const int result = toolkit_.tk_list_run(*list, items, kSearchFieldCount, first_visible, highlighted);
+  const tk::ListEnd end = toolkit_.tk_list_run(*list, items, kSearchFieldCount, first_visible, highlighted);
   toolkit_.tk_free(list);
-  if (result == kFieldListCancel) return std::nullopt;
+  if (end.button == kCancelButton) return std::nullopt;
   return highlighted;
 }
 
@@ -216,16 +216,17 @@ std::int32_t Searches::run_results_list(ListMode mode, std::int32_t fallback, Re
   NoticeWorking notice(toolkit_);
   bool okay = false;
   while (true) {
-    const int result = toolkit_.tk_list_run(*list, state_.entry_texts, state_.results.kept_count(),
-                                            first_visible, highlighted);
-    if (result == kResultOkay) {
+    const tk::ListEnd end = toolkit_.tk_list_run(*list, state_.entry_texts, state_.results.kept_count(),
+                                                 first_visible, highlighted);
+    if (end.button == kOkayButton) {
       state_.remembered_row = highlighted;
       okay = true;
       break;
     }
-    if (result == kResultCancel) break;
-    if (paging && result >= kResultTop && result <= kResultBottom) {
-      page_results(state_, cursor, static_cast<PageButton>(result - kResultTop), notice, first_visible, highlighted);
+    if (end.button == kCancelButton) break;
+    if (paging && end.button >= kFirstPageButton && end.button <= kLastPageButton) {
+      page_results(state_, cursor, static_cast<PageButton>(end.button - kFirstPageButton), notice, first_visible,
+                   highlighted);
     }
   }
   toolkit_.tk_free(list);

@@ -34,7 +34,7 @@ std::optional<std::string> read_file_bytes(const platform::DosPaths& paths,
 
 std::optional<WindowGeometry> outer_geometry(const tk::Toolkit& toolkit, int handle) {
   if (handle == kNoWindow) return std::nullopt;
-  const gfx::Rect outer = toolkit.tk_window_rect(handle, tk::kRectOuter);
+  const gfx::Rect outer = toolkit.tk_window_rect(handle, tk::WindowPart::outer);
   if (outer.empty()) return std::nullopt;
   return WindowGeometry{outer.left, outer.top, outer.width(), outer.height()};
 }

@@ -39,11 +39,10 @@ void run_files_paths(tk::Toolkit& toolkit, Settings& settings, TablesPort* table
   for (std::size_t i = 0; i < kPathItems.size(); ++i) texts[i] = kPathItems[i].text;
   int first_visible = 0;
   int selected = 0;
-  const int result = toolkit.tk_list_run(*list, texts, static_cast<int>(texts.size()),
-                                         first_visible, selected);
+  const tk::ListEnd end = toolkit.tk_list_run(*list, texts, static_cast<int>(texts.size()),
+                                              first_visible, selected);
   toolkit.tk_free(list);
-  const int okay = kRows + 2;
-  if (result != okay || selected < 0 || selected >= static_cast<int>(kPathItems.size())) return;
+  if (end.button != 0 || selected < 0 || selected >= static_cast<int>(kPathItems.size())) return;
 
   const PathItem& item = kPathItems[static_cast<std::size_t>(selected)];
   toolkit.tk_prompt(kPromptX, kPromptY, item.prompt, settings.*item.setting, kPathPromptLength);

@@ -9,7 +9,7 @@
 namespace tessary::shell {
 namespace {
 
-constexpr int kListConfirmed = kSourceListRows + 2;  // the " Okay " button
+constexpr int kOkayButton = 0;
 constexpr int kCommentPromptX = 10;
 constexpr int kCommentPromptY = 20;
 constexpr std::size_t kRecordTitleNameLength = 8;
@@ -83,9 +83,9 @@ std::optional<SourceTitle> HandOff::choose_source() {
                                         parts_.slots.source_titles.end());
   int first_visible = 0;
   int selected = static_cast<int>(preselected_source());
-  const int result = toolkit.tk_list_run(*list, titles, kSourceTitleCount, first_visible, selected);
+  const tk::ListEnd end = toolkit.tk_list_run(*list, titles, kSourceTitleCount, first_visible, selected);
   toolkit.tk_free(list);
-  const bool confirmed = result == kListConfirmed && selected >= 0 && selected < kSourceTitleCount;
+  const bool confirmed = end.button == kOkayButton && selected >= 0 && selected < kSourceTitleCount;
   if (!confirmed) return std::nullopt;
   return static_cast<SourceTitle>(selected);
 }

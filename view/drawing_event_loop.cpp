@@ -140,7 +140,7 @@ DrawingEventLoop::Next DrawingEventLoop::handle(const tk::Event& event, int& cod
         input.put_back(event);
         return Next::end;
       }
-      if (toolkit_.tk_window_rect(window, tk::kRectMenuBar).contains(at)) {
+      if (toolkit_.tk_window_rect(window, tk::WindowPart::menu_bar).contains(at)) {
         input.put_back(event);
         return run_menu_bar(code);
       }
@@ -149,7 +149,7 @@ DrawingEventLoop::Next DrawingEventLoop::handle(const tk::Event& event, int& cod
         code = run_pop_up();
         return Next::go_on;
       }
-      if (toolkit_.tk_window_rect(window, tk::kRectTitleBar).contains(at)) {
+      if (toolkit_.tk_window_rect(window, tk::WindowPart::title_bar).contains(at)) {
         toolkit_.tk_window_move();
         return Next::go_on;
       }

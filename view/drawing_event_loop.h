@@ -53,7 +53,7 @@ class DrawingEventLoop {
   bool pick_zoom_window();
   void zoom_about(gfx::Point at, int steps);
   void redraw();
-  gfx::Rect area() const { return toolkit_.tk_window_rect(open_.window, tk::kRectDrawingArea); }
+  gfx::Rect area() const { return toolkit_.tk_window_rect(open_.window, tk::WindowPart::drawing_area); }
 
   tk::Toolkit& toolkit_;
   OpenDrawing& open_;

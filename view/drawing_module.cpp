@@ -63,7 +63,7 @@ int DrawingModule::open_drawing(const std::string& dos_path, const std::filesyst
   open->drawing = std::make_unique<dwg::Drawing>(std::move(*read.drawing));
   open->references = std::make_unique<drawing::ExternalReferenceFiles>(
       directory_of(file), &paths_, settings_.allow_release_11);
-  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::kRectDrawingArea);
+  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::WindowPart::drawing_area);
   open->view = std::make_unique<drawing::DrawingView>(*open->drawing, fonts_, settings_, open->references.get(),
                                                       std::max(1, area.width()), std::max(1, area.height()));
   open->bar = &bar;

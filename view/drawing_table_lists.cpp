@@ -55,15 +55,15 @@ bool DrawingTableLists::run_marked(int window, const char* title, int width_char
   const int rows = visible_rows(items.size());
   toolkit_.tk_window_select(tk::kMainWindow);
   std::unique_ptr<tk::ListBox> list = toolkit_.tk_list_create(title, rows, {}, width_chars, tk::kDefaultButtonWidth, 0);
-  int result = -1;
+  tk::ListEnd end;
   if (list) {
     int first_visible = 0;
     int selected = 0;
-    result = toolkit_.tk_list_run_marked(*list, items, static_cast<int>(items.size()), first_visible, selected);
+    end = toolkit_.tk_list_run_marked(*list, items, static_cast<int>(items.size()), first_visible, selected);
     toolkit_.tk_free(list);
   }
   toolkit_.tk_window_bring_forward(window);
-  return result == rows + 2;
+  return end.button == 0;
 }
 
 int DrawingTableLists::layers(int window) {
@@ -162,16 +162,16 @@ int DrawingTableLists::views(int window, int& row) {
   toolkit_.tk_window_select(tk::kMainWindow);
   std::unique_ptr<tk::ListBox> list =
       toolkit_.tk_list_create("Views", rows, {}, kNarrowListChars, tk::kDefaultButtonWidth, kViewEntryChars);
-  int result = -1;
+  tk::ListEnd end;
   if (list) {
     int first_visible = std::max(0, std::min(row, count - rows));
     int selected = std::min(row, count - 1);
-    result = toolkit_.tk_list_run(*list, items, count, first_visible, selected);
+    end = toolkit_.tk_list_run(*list, items, count, first_visible, selected);
     row = selected;
     toolkit_.tk_free(list);
   }
   toolkit_.tk_window_bring_forward(window);
-  if (result != rows + 2) return kGoOn;
+  if (end.button != 0) return kGoOn;
   open->view->state().select(drawing::stored_view(*views[static_cast<std::size_t>(row)]));
   return kRedraw;
 }

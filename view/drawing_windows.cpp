@@ -196,7 +196,7 @@ void DrawingWindows::open(int index) {
 void DrawingWindows::show_nothing_loaded(int index) {
   const int window = slots_[static_cast<std::size_t>(index)].window;
   if (toolkit_.tk_window_select(window) == 0) return;
-  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::kRectDrawingArea);
+  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::WindowPart::drawing_area);
   gfx::ScreenSurface& surface = toolkit_.surface();
   surface.set_background_colour(toolkit_.painter().theme().window_content);
   surface.clear_rect(area);
@@ -222,7 +222,7 @@ int DrawingWindows::move(int window) {
   toolkit_.tk_window_select(window);
   toolkit_.tk_window_move();
   if (!slots_[static_cast<std::size_t>(index)].maximized) {
-    const gfx::Rect outer = toolkit_.tk_window_rect(window, tk::kRectOuter);
+    const gfx::Rect outer = toolkit_.tk_window_rect(window, tk::WindowPart::outer);
     stored(index) = {outer.left, outer.top, outer.width(), outer.height()};
   }
   return kNoCommand;
@@ -233,7 +233,7 @@ int DrawingWindows::resize(int window) {
   if (index < 0) return kNoCommand;
   toolkit_.tk_window_select(window);
   toolkit_.tk_window_resize();
-  const gfx::Rect outer = toolkit_.tk_window_rect(window, tk::kRectOuter);
+  const gfx::Rect outer = toolkit_.tk_window_rect(window, tk::WindowPart::outer);
   stored(index) = {outer.left, outer.top, outer.width(), outer.height()};
   set_titles(index, outer.width());
   restore_stored_rect(index);
@@ -253,7 +253,7 @@ int DrawingWindows::min_max(int window) {
   if (index < 0) return kNoCommand;
   DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
   if (!slot.maximized) {
-    const gfx::Rect screen = toolkit_.tk_window_rect(tk::kMainWindow, tk::kRectOuter);
+    const gfx::Rect screen = toolkit_.tk_window_rect(tk::kMainWindow, tk::WindowPart::outer);
     set_titles(index, screen.width());
     toolkit_.tk_window_set_rect(window, gfx::Rect::from_size(0, 0, screen.width(), screen.height()));
     toolkit_.tk_window_select(window);

@@ -55,9 +55,9 @@ int FastRasterDescriptions::select_view_entry(const db::DrawingRecord& record) {
   if (!list) return -1;
   int first_visible = 0;
   int selected = 0;
-  const int result = toolkit_.tk_list_run(*list, descriptions_, kViewEntryCount, first_visible, selected);
+  const tk::ListEnd end = toolkit_.tk_list_run(*list, descriptions_, kViewEntryCount, first_visible, selected);
   toolkit_.tk_free(list);
-  if (result != kListRows + 2 || selected < 0 || selected >= kViewEntryCount) return -1;
+  if (end.button != 0 || selected < 0 || selected >= kViewEntryCount) return -1;
   return selected;
 }
 

@@ -95,7 +95,7 @@ void FastRasterViewer::draw_content(RasterKind kind) {
   RasterWindow& raster = window(kind);
   if (raster.handle < 0) return;
   gfx::ScreenSurface& surface = toolkit_.surface();
-  const gfx::Rect area = toolkit_.tk_window_rect(raster.handle, tk::kRectDrawingArea);
+  const gfx::Rect area = toolkit_.tk_window_rect(raster.handle, tk::WindowPart::drawing_area);
   toolkit_.tk_window_select(raster.handle);
   toolkit_.tk_cursor_hide();
   surface.set_clip(area);
@@ -139,7 +139,7 @@ void FastRasterViewer::run(RasterKind kind) {
     const gfx::Point position = toolkit_.tk_mouse_state().position;
     if (toolkit_.tk_top_window(position) != raster.handle) return;
     const bool clicked = last.kind == tk::kInputMouseDown || last.kind == tk::kInputMouseUp;
-    if (clicked && toolkit_.tk_window_rect(raster.handle, tk::kRectTitleBar).contains(position)) {
+    if (clicked && toolkit_.tk_window_rect(raster.handle, tk::WindowPart::title_bar).contains(position)) {
       toolkit_.tk_window_move();
     }
   }

@@ -38,7 +38,7 @@ void FastViewCapture::capture_view(int window, int entry, const db::DrawingRecor
   toolkit_.tk_window_bring_forward(window);
   toolkit_.tk_cursor_hide();
   // The drawing area in the window's own coordinates: its top-left is (0, 0).
-  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::kRectDrawingArea);
+  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::WindowPart::drawing_area);
   const int result = files_.write(area, dos_file, {0, 0});
   toolkit_.tk_cursor_show();
   if (result != 0) {
@@ -48,7 +48,7 @@ void FastViewCapture::capture_view(int window, int entry, const db::DrawingRecor
 }
 
 bool FastViewCapture::capture_wallet(int window, std::string_view dos_file) {
-  gfx::Rect frame = toolkit_.tk_window_rect(window, tk::kRectOuter);
+  gfx::Rect frame = toolkit_.tk_window_rect(window, tk::WindowPart::outer);
   const gfx::Rect screen = toolkit_.surface().bounds();
   const int right_edge = screen.right - 1;
   const int bottom_edge = screen.bottom - 1;
@@ -67,7 +67,7 @@ bool FastViewCapture::capture_wallet(int window, std::string_view dos_file) {
   if (wallet >= 0) toolkit_.tk_window_show(wallet, 0, 0);
 
   gfx::ScreenSurface& surface = toolkit_.surface();
-  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::kRectDrawingArea);
+  const gfx::Rect area = toolkit_.tk_window_rect(window, tk::WindowPart::drawing_area);
   shrink_into_wallet(surface, area, surface);
   files_.write(kWalletArea, dos_file, {kWalletArea.left, kWalletArea.top});
 

@@ -20,6 +20,16 @@
 
 namespace tessary::tk {
 
+// How a list run ended: `button` is the index of the button that ended it
+// (0 the first, " Okay " by default; Enter and a double click on the
+// highlighted row are the first, Escape the second), -1 when none did;
+// `code` is the toolkit's number for it, rows + 2 + button, as the
+// transcript records it.
+struct ListEnd {
+  int button = -1;
+  int code = -1;
+};
+
 class Input;
 
 // Item of a marked list: its text and its mark ('+' or ' ').

@@ -19,6 +19,12 @@ namespace tessary::tk {
 namespace {
 
 constexpr int kWindowCount = kLastWindowHandle + 1;
+
+// The list's result number as the button that gave it.
+ListEnd list_end(const ListBox& list, int code) {
+  const int button = code - (list.rows() + 2);
+  return ListEnd{button >= 0 && button < static_cast<int>(list.buttons().size()) ? button : -1, code};
+}
 constexpr const char* kScriptUsedUp = "The script is used up while the program waits for input.";
 
 std::string number(int value) { return std::to_string(value); }
@@ -224,19 +230,19 @@ std::unique_ptr<ListBox> Toolkit::tk_list_create(std::string title, int rows,
   return list;
 }
 
-int Toolkit::tk_list_run(ListBox& list, std::span<const std::string> items, int count,
-                         int& first_visible, int& selected) {
+ListEnd Toolkit::tk_list_run(ListBox& list, std::span<const std::string> items, int count,
+                             int& first_visible, int& selected) {
   if (!list.is_open()) list.open(*painter_, kCentred, kCentred);
   const int result = list.run(*input_, items, count, first_visible, selected);
   std::vector<std::string> fields{list.title(), number(selected), number(result)};
   const int shown = std::clamp(count, 0, static_cast<int>(items.size()));
   for (int index = 0; index < shown; ++index) fields.push_back(items[static_cast<std::size_t>(index)]);
   transcript_.write("list", fields);
-  return result;
+  return list_end(list, result);
 }
 
-int Toolkit::tk_list_run_marked(ListBox& list, std::span<MarkedItem> items, int count,
-                                int& first_visible, int& selected) {
+ListEnd Toolkit::tk_list_run_marked(ListBox& list, std::span<MarkedItem> items, int count,
+                                    int& first_visible, int& selected) {
   list.set_mark_column(true);
   if (!list.is_open()) list.open(*painter_, kCentred, kCentred);
   const int result = list.run_marked(*input_, items, count, first_visible, selected);
@@ -247,7 +253,7 @@ int Toolkit::tk_list_run_marked(ListBox& list, std::span<MarkedItem> items, int 
     fields.push_back(std::string(1, item.mark == 0 ? ' ' : item.mark) + item.text);
   }
   transcript_.write("list", fields);
-  return result;
+  return list_end(list, result);
 }
 
 // ---- Progress, notices, polling ------------------------------------------------

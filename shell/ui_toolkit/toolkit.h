@@ -113,13 +113,13 @@ class Toolkit {
                                           std::vector<BoxButton> buttons, int item_width,
                                           int button_width, int entry_width,
                                           Editing entry_editing = Editing::shown_only);
-  // Runs a list (opening it centred when it is not open): rows + 2 for the
-  // first button, rows + 3 for the second, ...; the highlighted index is
-  // stored in `selected`, the scroll position in `first_visible`.
-  int tk_list_run(ListBox& list, std::span<const std::string> items, int count,
-                  int& first_visible, int& selected);
-  int tk_list_run_marked(ListBox& list, std::span<MarkedItem> items, int count,
-                         int& first_visible, int& selected);
+  // Runs a list (opening it centred when it is not open) until a button
+  // ends it; the highlighted index is stored in `selected`, the scroll
+  // position in `first_visible`.
+  ListEnd tk_list_run(ListBox& list, std::span<const std::string> items, int count,
+                      int& first_visible, int& selected);
+  ListEnd tk_list_run_marked(ListBox& list, std::span<MarkedItem> items, int count,
+                             int& first_visible, int& selected);
   // Closes (when open) and frees a list box or form.
   template <typename BoxType>
   void tk_free(std::unique_ptr<BoxType>& box) {
@@ -153,7 +153,7 @@ class Toolkit {
   int tk_window_select(int handle, int flag = 0);
   // x1, y1, x2, y2 (half open): which 0 outer, 1 title bar, 2 menu bar,
   // 4 drawing area. Empty for a handle that is not in use.
-  gfx::Rect tk_window_rect(int handle, int which) const;
+  gfx::Rect tk_window_rect(int handle, WindowPart which) const;
   void tk_window_min_size(int handle, int width, int height);
   // The user drags the current window's lower-right corner (mouse, or the
   // arrows and Enter; Escape gives the old size back).

@@ -200,10 +200,10 @@ int Toolkit::tk_window_select(int handle, int flag) {
   return 1;
 }
 
-gfx::Rect Toolkit::tk_window_rect(int handle, int which) const {
+gfx::Rect Toolkit::tk_window_rect(int handle, WindowPart which) const {
   const Window* window = find_window(handle);
   if (!window) {
-    if (handle == kMainWindow && which == kRectOuter) return surface_.bounds();
+    if (handle == kMainWindow && which == WindowPart::outer) return surface_.bounds();
     return {};
   }
   return window->rect(which);

@@ -22,12 +22,12 @@ gfx::Rect Window::drawing_area() const {
   return gfx::Rect{outer.left + frame, top, outer.right - frame, outer.bottom - frame};
 }
 
-gfx::Rect Window::rect(int which) const {
+gfx::Rect Window::rect(WindowPart which) const {
   switch (which) {
-    case kRectOuter: return outer;
-    case kRectTitleBar: return title_bar();
-    case kRectMenuBar: return menu_bar_rect();
-    case kRectDrawingArea: return drawing_area();
+    case WindowPart::outer: return outer;
+    case WindowPart::title_bar: return title_bar();
+    case WindowPart::menu_bar: return menu_bar_rect();
+    case WindowPart::drawing_area: return drawing_area();
     default: return {};
   }
 }

@@ -12,11 +12,14 @@
 
 namespace tessary::tk {
 
-// Which rectangle tk_window_rect gives.
-inline constexpr int kRectOuter = 0;
-inline constexpr int kRectTitleBar = 1;
-inline constexpr int kRectMenuBar = 2;
-inline constexpr int kRectDrawingArea = 4;
+// Which rectangle of a window tk_window_rect gives (the numbers the
+// toolkit's callers have always passed).
+enum class WindowPart : int {
+  outer = 0,
+  title_bar = 1,
+  menu_bar = 2,
+  drawing_area = 4,
+};
 
 struct Window {
   static constexpr int kFramePx = 3;
@@ -37,7 +40,7 @@ struct Window {
   gfx::Rect title_bar() const;
   gfx::Rect menu_bar_rect() const;  // empty without a menu bar
   gfx::Rect drawing_area() const;
-  gfx::Rect rect(int which) const;
+  gfx::Rect rect(WindowPart which) const;
 };
 
 // Draws the frame, the title bar and the menu bar (not the drawing area).

@@ -71,7 +71,7 @@ TEST_F(RecordWindowTest, CreationShowsTheFirstRecordWithLabelsAndThumbnailBand) 
                            "Drawing Path    :", "Fast Raster", "Not Available."}) {
     EXPECT_TRUE(on_screen(text)) << text << listing();
   }
-  const gfx::Rect outer = toolkit->tk_window_rect(window->handle(), 0);
+  const gfx::Rect outer = toolkit->tk_window_rect(window->handle(), tk::WindowPart::outer);
   EXPECT_EQ(outer.width(), kRecordWindowWidthPx);
   EXPECT_EQ(outer.height(), kRecordWindowHeightPx);
   EXPECT_EQ(outer.left, rig.settings.record_window.x);
@@ -201,7 +201,7 @@ TEST_F(RecordWindowTest, ReadableWalletIsDrawnInsteadOfNotAvailable) {
   window->set_actions(actions);
   run_window();
   EXPECT_EQ(checked, "C:\\PLANS\\B100.FV0");
-  const gfx::Rect content = toolkit->tk_window_rect(window->handle(), 4);
+  const gfx::Rect content = toolkit->tk_window_rect(window->handle(), tk::WindowPart::drawing_area);
   EXPECT_EQ(corner.x, content.right - 160);
   EXPECT_EQ(corner.y, content.top + 30);
   EXPECT_FALSE(on_screen("Not Available."));
@@ -210,7 +210,7 @@ TEST_F(RecordWindowTest, ReadableWalletIsDrawnInsteadOfNotAvailable) {
 TEST_F(RecordWindowTest, TitleBarClickMovesAndKeepsTheLoopAClickElsewhereLeaves) {
   // The window stands at (10, 40); its title bar is its top strip.
   start("click 200 45\nkey Enter\nkey N\nclick 630 470\n");
-  const gfx::Rect title_bar = toolkit->tk_window_rect(window->handle(), 1);
+  const gfx::Rect title_bar = toolkit->tk_window_rect(window->handle(), tk::WindowPart::title_bar);
   ASSERT_TRUE(title_bar.contains({200, 45})) << title_bar.top << " " << title_bar.bottom;
   ASSERT_EQ(toolkit->tk_top_window(gfx::Point{630, 470}), 0);
   run_window();  // returns after the click on the desktop, without Escape

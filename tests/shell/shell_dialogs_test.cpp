@@ -80,7 +80,7 @@ TEST(SaveConfig, OpenWindowsWriteTheirRectangles) {
   const int handle = fixture.toolkit->tk_window_create("Drawing", nullptr, 200, 150);
   fixture.toolkit->tk_window_show(handle, 40, 60);
   fixture.slots.drawing_windows[1] = handle;
-  const gfx::Rect outer = fixture.toolkit->tk_window_rect(handle, tk::kRectOuter);
+  const gfx::Rect outer = fixture.toolkit->tk_window_rect(handle, tk::WindowPart::outer);
   ASSERT_EQ(fixture.configuration.save(), SaveStatus::saved);
   const std::string expected = "A2: " + std::to_string(outer.left) + " " +
                                std::to_string(outer.top) + " " + std::to_string(outer.width()) +

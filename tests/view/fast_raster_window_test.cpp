@@ -42,7 +42,7 @@ class FastRasterWindowTest : public ::testing::Test {
   int striped_window(gfx::Rect outer) {
     const int handle = toolkit->tk_window_create("A100", nullptr, outer.width(), outer.height());
     toolkit->tk_window_show(handle, outer.left, outer.top);
-    const gfx::Rect area = toolkit->tk_window_rect(handle, tk::kRectDrawingArea);
+    const gfx::Rect area = toolkit->tk_window_rect(handle, tk::WindowPart::drawing_area);
     for (int x = area.left; x < area.right; ++x) {
       toolkit->surface().set_pen_colour((x - area.left) / 8 % 16);
       toolkit->surface().line({x, area.top}, {x, area.bottom - 1});
@@ -89,7 +89,7 @@ TEST_F(FastRasterWindowTest, ResizeOnGivesAWalletImageItsOwnSizeAtTwentyForty) {
   write("A100.FV0", wallet_file_of(picture));
   start("key Enter\nkey Escape\n");
   ASSERT_EQ(viewer->open(RasterKind::fast_view), 0) << tk::testing::last_line(*toolkit, "message");
-  const gfx::Rect outer = toolkit->tk_window_rect(viewer->handle(RasterKind::fast_view), tk::kRectOuter);
+  const gfx::Rect outer = toolkit->tk_window_rect(viewer->handle(RasterKind::fast_view), tk::WindowPart::outer);
   const int line = toolkit->tk_font_height();
   EXPECT_EQ(outer, gfx::Rect::from_size(20, 40, 170, 130 + 4 * line));
   EXPECT_EQ(slots.fv_window, viewer->handle(RasterKind::fast_view));
@@ -104,7 +104,7 @@ TEST_F(FastRasterWindowTest, ResizeOffTakesTheStoredRectangleWithRoomForTheCapti
   resize_on = false;
   start("key Enter\nkey Escape\n");
   ASSERT_EQ(viewer->open(RasterKind::fast_view), 0) << tk::testing::last_line(*toolkit, "message");
-  const gfx::Rect outer = toolkit->tk_window_rect(viewer->handle(RasterKind::fast_view), tk::kRectOuter);
+  const gfx::Rect outer = toolkit->tk_window_rect(viewer->handle(RasterKind::fast_view), tk::WindowPart::outer);
   EXPECT_EQ(outer, gfx::Rect::from_size(30, 60, 200, 150 + 3 * toolkit->tk_font_height()));
 }
 
@@ -128,13 +128,13 @@ TEST_F(FastRasterWindowTest, WithoutAFreeWindowNothingIsLeftBehind) {
 TEST_F(FastRasterWindowTest, WalletCaptureMovesACoveredWindowAndShrinksItsDrawingArea) {
   start("key Enter\n");  // entry 0 of the list
   const int window = striped_window(gfx::Rect::from_size(20, 60, 300, 300));
-  const gfx::Rect area_before = toolkit->tk_window_rect(window, tk::kRectDrawingArea);
+  const gfx::Rect area_before = toolkit->tk_window_rect(window, tk::WindowPart::drawing_area);
   gfx::ScreenSurface expected;
   shrink_into_wallet(toolkit->surface(), area_before, expected);
 
   EXPECT_EQ(capture->save_fvw(window, window_record("A100")), 0);
-  EXPECT_EQ(toolkit->tk_window_rect(window, tk::kRectOuter).left, 165);
-  EXPECT_EQ(toolkit->tk_window_rect(window, tk::kRectOuter).top, 60);
+  EXPECT_EQ(toolkit->tk_window_rect(window, tk::WindowPart::outer).left, 165);
+  EXPECT_EQ(toolkit->tk_window_rect(window, tk::WindowPart::outer).top, 60);
   EXPECT_FALSE(tk::testing::last_line(*toolkit, "window").empty());
   bool wallet_shown = false;
   for (const std::string& line : toolkit->transcript().lines()) {
@@ -176,7 +176,7 @@ TEST_F(FastRasterWindowTest, AUserViewIsDescribedSavedAndWrittenFromTheDrawingAr
   EXPECT_EQ(database.substr(4 + 41 * 5, 14), std::string("Valve section\0", 14));
   const std::string file = read("B200.FV5", "DEPOT");
   const ImageHeader header = header_of(file);
-  const gfx::Rect area = toolkit->tk_window_rect(window, tk::kRectDrawingArea);
+  const gfx::Rect area = toolkit->tk_window_rect(window, tk::WindowPart::drawing_area);
   EXPECT_EQ(header.xmin, 0);
   EXPECT_EQ(header.ymin, 0);
   EXPECT_EQ(header.xmax, area.width() - 1);

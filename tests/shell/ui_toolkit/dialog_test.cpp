@@ -136,7 +136,7 @@ TEST(InputTest, MenuChoiceByClickLeavesNoHeldButton) {
   EXPECT_EQ(toolkit->tk_run_menu(bar, 0), menu_code(0, 0));
   EXPECT_EQ(toolkit->tk_mouse_state().buttons, 0u);
   toolkit->tk_window_move();
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(10, 20, 300, 200));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(10, 20, 300, 200));
 }
 
 TEST(InputTest, PendingAndTakeForAbortPolling) {

@@ -39,7 +39,7 @@ TEST(ListBoxTest, ResultsAreRowsPlusTwoOnwards) {
     const std::vector<std::string> items = numbered_items(30);
     int first = 0;
     int selected = 0;
-    const int result = toolkit->tk_list_run(*list, items, 30, first, selected);
+    const int result = toolkit->tk_list_run(*list, items, 30, first, selected).code;
     EXPECT_EQ(result, test.result == 29 ? 12 : test.result) << test.script;
     EXPECT_EQ(selected, test.selected) << test.script;
     EXPECT_LE(first, selected);
@@ -60,7 +60,7 @@ TEST(ListBoxTest, PagingButtonsAnswerTheirHotKeysAndClicks) {
     const std::vector<std::string> items = numbered_items(100);
     int first = 0;
     int selected = 0;
-    EXPECT_EQ(toolkit->tk_list_run(*list, items, 100, first, selected), result) << script;
+    EXPECT_EQ(toolkit->tk_list_run(*list, items, 100, first, selected).code, result) << script;
   }
   // A click on the fourth button.
   auto toolkit = headless("");
@@ -74,7 +74,7 @@ TEST(ListBoxTest, PagingButtonsAnswerTheirHotKeysAndClicks) {
   const std::vector<std::string> items = numbered_items(100);
   int first = 0;
   int selected = 0;
-  EXPECT_EQ(clicking->tk_list_run(*second, items, 100, first, selected), 15);
+  EXPECT_EQ(clicking->tk_list_run(*second, items, 100, first, selected).code, 15);
 }
 
 TEST(ListBoxTest, StartsAtTheGivenRowAndClicksChoose) {
@@ -90,12 +90,32 @@ TEST(ListBoxTest, StartsAtTheGivenRowAndClicksChoose) {
   const std::vector<std::string> items = numbered_items(8);
   int first = 3;
   int selected = 4;
-  EXPECT_EQ(toolkit->tk_list_run(*list, items, 8, first, selected), 7);
+  EXPECT_EQ(toolkit->tk_list_run(*list, items, 8, first, selected).code, 7);
   EXPECT_EQ(first, 3);
   EXPECT_EQ(selected, 5);
   EXPECT_EQ(list->entry_text(), "Entry #5");
   EXPECT_EQ(last_line(*toolkit, "list"),
             "list\tViews\t5\t7\tEntry #0\tEntry #1\tEntry #2\tEntry #3\tEntry #4\tEntry #5\tEntry #6\tEntry #7");
+}
+
+// The end of a run as the button that gave it: Enter and a double click
+// the first, Escape the second, and the toolkit's number beside it.
+TEST(ListBoxTest, TheEndOfARunNamesItsButton) {
+  struct Case {
+    const char* script;
+    int button;
+    int code;
+  };
+  for (const Case& c : {Case{"key Enter\n", 0, 7}, Case{"key Escape\n", 1, 8}}) {
+    auto toolkit = headless(c.script);
+    auto list = toolkit->tk_list_create("Views", 5, {}, 33, kDefaultButtonWidth, 0);
+    const std::vector<std::string> items = numbered_items(8);
+    int first = 0;
+    int selected = 0;
+    const ListEnd end = toolkit->tk_list_run(*list, items, 8, first, selected);
+    EXPECT_EQ(end.button, c.button) << c.script;
+    EXPECT_EQ(end.code, c.code) << c.script;
+  }
 }
 
 TEST(ListBoxTest, EditableEntryLineFollowsTheTypedText) {
@@ -105,7 +125,7 @@ TEST(ListBoxTest, EditableEntryLineFollowsTheTypedText) {
   std::vector<std::string> items{"A.PSC", "B.PSC", "ENTRY #1.PSC", "Z.PSC"};
   int first = 0;
   int selected = 0;
-  EXPECT_EQ(toolkit->tk_list_run(*list, items, 4, first, selected), 9);
+  EXPECT_EQ(toolkit->tk_list_run(*list, items, 4, first, selected).code, 9);
   EXPECT_EQ(selected, 2);
   EXPECT_EQ(list->entry_text(), "entry #1");
 }
@@ -125,7 +145,7 @@ TEST(ListBoxTest, MarksToggleBySpaceAndByClickInTheMarkColumn) {
   std::vector<MarkedItem> items{{"0", '+'}, {"WALLS", ' '}, {"DOORS", ' '}};
   int first = 0;
   int selected = 0;
-  EXPECT_EQ(toolkit->tk_list_run_marked(*list, items, 3, first, selected), 8);
+  EXPECT_EQ(toolkit->tk_list_run_marked(*list, items, 3, first, selected).code, 8);
   EXPECT_EQ(items[0].mark, ' ');
   EXPECT_EQ(items[1].mark, '+');
   EXPECT_EQ(items[2].mark, '+');
@@ -139,7 +159,7 @@ TEST(ListBoxTest, EmptyListAndOversizedList) {
   const std::vector<std::string> none;
   int first = 5;
   int selected = 7;
-  EXPECT_EQ(toolkit->tk_list_run(*list, none, 0, first, selected), 12);
+  EXPECT_EQ(toolkit->tk_list_run(*list, none, 0, first, selected).code, 12);
   EXPECT_EQ(selected, 0);
   EXPECT_EQ(first, 0);
   // A list wider than the screen cannot be built.

@@ -67,7 +67,7 @@ TEST(RenderTest, ShotsReadBackAsTheScreen) {
   ASSERT_NE(list, nullptr);
   int first = 0;
   int selected = 0;
-  EXPECT_EQ(toolkit->tk_list_run(*list, items, static_cast<int>(items.size()), first, selected), 9);
+  EXPECT_EQ(toolkit->tk_list_run(*list, items, static_cast<int>(items.size()), first, selected).code, 9);
   toolkit->tk_free(list);
   toolkit->tk_message(kCentred, kCentred, "Warning:", "Invalid drawing name.\n Record not entered.");
 

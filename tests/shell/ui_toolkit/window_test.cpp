@@ -28,9 +28,9 @@ TEST(WindowTest, ShowCentresAndGivesTheRectangles) {
   const int handle = toolkit->tk_window_create("Record", &bar, 580, 395);
   EXPECT_EQ(toolkit->tk_window_select(handle), 0);  // not visible yet
   toolkit->tk_window_show(handle, kCentred, kCentred);
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(30, 42, 580, 395));
-  const gfx::Rect title = toolkit->tk_window_rect(handle, kRectTitleBar);
-  const gfx::Rect drawing = toolkit->tk_window_rect(handle, kRectDrawingArea);
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(30, 42, 580, 395));
+  const gfx::Rect title = toolkit->tk_window_rect(handle, WindowPart::title_bar);
+  const gfx::Rect drawing = toolkit->tk_window_rect(handle, WindowPart::drawing_area);
   EXPECT_EQ(title.top, 45);
   EXPECT_EQ(title.height(), 20);
   EXPECT_EQ(drawing.top, title.bottom + 20);  // below the menu bar
@@ -38,7 +38,7 @@ TEST(WindowTest, ShowCentresAndGivesTheRectangles) {
   EXPECT_EQ(toolkit->tk_current_window(), handle);
   EXPECT_EQ(toolkit->surface().clip(), drawing);
   EXPECT_EQ(toolkit->tk_window_select(kMainWindow), 1);
-  EXPECT_EQ(toolkit->tk_window_rect(9, kRectOuter), gfx::Rect{});
+  EXPECT_EQ(toolkit->tk_window_rect(9, WindowPart::outer), gfx::Rect{});
   EXPECT_EQ(last_line(*toolkit, "window"), "window\tshown\t1\tRecord\t30\t42");
 }
 
@@ -49,7 +49,7 @@ TEST(WindowTest, TopWindowAndHidingRestoresWhatWasBelow) {
   const int first = toolkit->tk_window_create("First", nullptr, 300, 200);
   const int second = toolkit->tk_window_create("Second", nullptr, 300, 200);
   toolkit->tk_window_show(first, 50, 50);
-  toolkit->painter().fill(toolkit->tk_window_rect(first, kRectDrawingArea), 4);
+  toolkit->painter().fill(toolkit->tk_window_rect(first, WindowPart::drawing_area), 4);
   toolkit->tk_window_show(second, 200, 150);
   EXPECT_EQ(toolkit->tk_top_window(gfx::Point{210, 160}), second);
   EXPECT_EQ(toolkit->tk_top_window(gfx::Point{60, 100}), first);
@@ -72,11 +72,11 @@ TEST(WindowTest, WindowsStayOnTheScreen) {
   const std::vector<std::uint8_t> desktop = toolkit->surface().save_rect(toolkit->surface().bounds());
   const int handle = toolkit->tk_window_create("Fax Display", nullptr, 300, 200);
   toolkit->tk_window_show(handle, 500, 400);
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(340, 280, 300, 200));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(340, 280, 300, 200));
   toolkit->tk_window_move();
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(340, 280, 300, 200));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(340, 280, 300, 200));
   toolkit->tk_window_set_rect(handle, gfx::Rect::from_size(-100, -100, 300, 200));
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(0, 0, 300, 200));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(0, 0, 300, 200));
   toolkit->tk_window_hide(handle);
   EXPECT_EQ(toolkit->surface().save_rect(toolkit->surface().bounds()), desktop);
 }
@@ -91,17 +91,17 @@ TEST(WindowTest, UserMovesAndResizesTheCurrentWindow) {
   toolkit->tk_window_show(handle, 100, 50);
   toolkit->painter().fill(gfx::Rect::from_size(120, 100, 10, 10), 12);
   toolkit->tk_window_move();
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(140, 80, 300, 200));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(140, 80, 300, 200));
   EXPECT_EQ(toolkit->surface().pixel(165, 135), 12);  // the content moved along
   toolkit->tk_window_resize();
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(140, 80, 308, 208));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(140, 80, 308, 208));
   toolkit->tk_window_resize();
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(140, 80, 268, 158));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(140, 80, 268, 158));
   // Escape gives the old size back; the minimum size holds.
   toolkit->tk_window_resize();
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(140, 80, 268, 158));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(140, 80, 268, 158));
   toolkit->tk_window_set_rect(handle, gfx::Rect::from_size(10, 10, 20, 20));
-  EXPECT_EQ(toolkit->tk_window_rect(handle, kRectOuter), gfx::Rect::from_size(10, 10, 80, 80));
+  EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(10, 10, 80, 80));
 }
 
 TEST(WindowTest, RedrawControlsShowsARewrittenBarText) {
@@ -136,8 +136,8 @@ TEST(WindowTest, MainMenuRunUnderACoveringWindowLeavesThatWindowIntact) {
   toolkit->tk_main_window_create(" Tessary ", &bar);
   const int handle = toolkit->tk_window_create("Record", nullptr, 400, 200);
   toolkit->tk_window_show(handle, 0, 0);
-  toolkit->painter().fill(toolkit->tk_window_rect(handle, kRectDrawingArea), 4);
-  const gfx::Rect outer = toolkit->tk_window_rect(handle, kRectOuter);
+  toolkit->painter().fill(toolkit->tk_window_rect(handle, WindowPart::drawing_area), 4);
+  const gfx::Rect outer = toolkit->tk_window_rect(handle, WindowPart::outer);
   const std::vector<std::uint8_t> before = toolkit->surface().save_rect(outer);
   EXPECT_EQ(tk::menu_bar_of(toolkit->tk_run_menu(bar, 0)), 15);
   EXPECT_EQ(toolkit->surface().save_rect(outer), before);
