@@ -6,24 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tools/command_outcome.h"
 
 namespace tessary::da_ruve {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output
-  std::string errors;  // standard error
-};
-
-inline std::string read_file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::Outcome;
+using test_support::read_bytes;
 
 inline std::filesystem::path da_ruve_program() {
   return std::filesystem::path(TESSARY_BINARY_DIR) / "bin" / "da-ruve";
@@ -36,8 +26,8 @@ inline Outcome run_in_directory(const std::filesystem::path& directory, const st
   Outcome result;
   const int status = std::system(line.c_str());
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.output = read_file_text(directory / "out.txt");
-  result.errors = read_file_text(directory / "err.txt");
+  result.output = read_bytes(directory / "out.txt");
+  result.errors = read_bytes(directory / "err.txt");
   return result;
 }
 

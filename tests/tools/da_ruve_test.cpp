@@ -35,7 +35,7 @@ class DaRuveTest : public ::testing::Test {
     directory_ = scratch_.path();
   }
 
-  static std::string read(const fs::path& path) { return read_file_text(path); }
+  static std::string read(const fs::path& path) { return read_bytes(path); }
 
   void write(const std::string& name, const std::string& text) {
     std::ofstream out(directory_ / name, std::ios::binary);

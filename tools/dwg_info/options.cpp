@@ -59,7 +59,8 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     };
     std::string value;
     if (argument == "--help" || argument == "-h") {
-      parsed.options = Options{.help = true};
+      parsed.options = Options{};
+      parsed.options->help = true;
       return parsed;
     } else if (argument == "--json") {
       options.json = true;
