@@ -133,22 +133,22 @@ bool PlotSetupDialog::run() {
 
   toolkit_.tk_box_open(form, tk::kCentred, tk::kCentred);
   bool confirmed = false;
-  int redraw = 0;
+  tk::FormStart start = tk::FormStart::as_it_stands;
   while (true) {
-    const int ended_by = toolkit_.tk_run_form(form, redraw);
-    redraw = 0;
+    const int ended_by = toolkit_.tk_run_form(form, start);
+    start = tk::FormStart::as_it_stands;
     if (ended_by == f.pens) {
       run_pen_setup(toolkit_, state_.settings);
     } else if (ended_by == f.load) {
       if (files.load()) {
         fill(form, f, state_);
-        redraw = 1;
+        start = tk::FormStart::redraw_controls;
       }
     } else if (ended_by == f.save) {
       store(form, f, state_.settings);
       if (files.save()) {
         form.set_text(f.page_setup, state_.page_setup_name);
-        redraw = 1;
+        start = tk::FormStart::redraw_controls;
       }
     } else {
       confirmed = ended_by == f.ok;

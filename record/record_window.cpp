@@ -163,7 +163,7 @@ void RecordWindow::run() {
   bring_forward();
   int code = 0;
   while (code >= 0) {
-    code = toolkit_.tk_run_menu(menus_.bar, 0);
+    code = toolkit_.tk_run_menu(menus_.bar);
     const tk::LastInput last = toolkit_.tk_last_input();
     if (last.kind == tk::kInputKeystroke && last.code == kEscape) break;
 

@@ -67,7 +67,7 @@ void Shell::start() {
 void Shell::run_main_loop() {
   while (true) {
     menu_.update_window_items(slots_);
-    const int code = toolkit_.tk_run_menu(menu_.bar(), 0);
+    const int code = toolkit_.tk_run_menu(menu_.bar());
     const int bar = tk::menu_bar_of(code);
     if (code == tk::kMenuNone || bar == kMenuBarsLowBits) {
       // The window's close button asks to leave: the same end as Quit.

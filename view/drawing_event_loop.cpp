@@ -166,7 +166,7 @@ DrawingEventLoop::Next DrawingEventLoop::handle(const tk::Event& event, int& cod
 }
 
 DrawingEventLoop::Next DrawingEventLoop::run_menu_bar(int& code) {
-  const int selection = toolkit_.tk_run_menu(*open_.bar, 0);
+  const int selection = toolkit_.tk_run_menu(*open_.bar);
   if (selection >= 0) {
     if (const DispatchEntry* entry = open_.descriptor->find(selection)) code = entry->handler(open_.window);
     return Next::go_on;
@@ -187,7 +187,7 @@ DrawingEventLoop::Next DrawingEventLoop::run_menu_bar(int& code) {
 }
 
 int DrawingEventLoop::run_pop_up() {
-  const int item = toolkit_.tk_run_menu(pop_up_, 0);
+  const int item = toolkit_.tk_run_menu(pop_up_);
   if (item < 0 || item >= static_cast<int>(std::size(kPopUpCommands))) return kNoCommand;
   return kPopUpCommands[item];
 }

@@ -116,7 +116,7 @@ void FastRasterViewer::run(RasterKind kind) {
   if (!raster.open) return;
   toolkit_.tk_window_bring_forward(raster.handle);
   while (true) {
-    const int code = toolkit_.tk_run_menu(raster.bar, 0);
+    const int code = toolkit_.tk_run_menu(raster.bar);
     const tk::LastInput last = toolkit_.tk_last_input();
     if (last.kind == tk::kInputKeystroke && last.code == kEscape) return;
     if (code >= 0 && tk::menu_bar_of(code) == 0) {

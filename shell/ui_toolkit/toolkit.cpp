@@ -105,7 +105,7 @@ gfx::Rect Toolkit::bar_rect_for(const Menu& menu) {
   return gfx::Rect{0, 0, surface_.width(), Window::kMenuBarPx};
 }
 
-int Toolkit::tk_run_menu(Menu& menu, int keep) {
+int Toolkit::tk_run_menu(Menu& menu, BarEntry entry) {
   if (menu.kind() != MenuKind::bar) {
     return run_pop_up(*painter_, *input_, menu, input_->mouse().position);
   }
@@ -132,7 +132,7 @@ int Toolkit::tk_run_menu(Menu& menu, int keep) {
     store_picture(windows_[owner], bar);
     if (covered) composite();
   };
-  const int code = run_menu_bar(*painter_, *input_, menu, bar, keep == 1, belongs_elsewhere,
+  const int code = run_menu_bar(*painter_, *input_, menu, bar, entry == BarEntry::kept_lit, belongs_elsewhere,
                                 covered ? std::function<void()>(keep_bar) : std::function<void()>{});
   put_back_by_ = input_->next_is_put_back() ? &menu : nullptr;
   keep_bar();
@@ -168,10 +168,10 @@ void Toolkit::tk_box_close(Box& box) {
   }
 }
 
-int Toolkit::tk_run_form(Form& form, int flag) {
+int Toolkit::tk_run_form(Form& form, FormStart start) {
   if (!form.is_open()) {
     form.open(*painter_, kCentred, kCentred);
-  } else if (flag == 1) {
+  } else if (start == FormStart::redraw_controls) {
     form.redraw();
   }
   const int result = form.run(*input_);
@@ -181,14 +181,14 @@ int Toolkit::tk_run_form(Form& form, int flag) {
   return result;
 }
 
-int Toolkit::tk_prompt(int x, int y, std::string_view prompt, std::string& buffer, int length) {
+bool Toolkit::tk_prompt(int x, int y, std::string_view prompt, std::string& buffer, int length) {
   PromptBox box(prompt, buffer, length);
   box.open(*painter_, x, y);
   const int result = box.run(*input_);
   buffer = box.text();
   box.close();
   transcript_.write("prompt", {std::string(prompt), buffer, result == 1 ? "enter" : "escape"});
-  return result;
+  return result == 1;
 }
 
 void Toolkit::tk_message(int x, int y, std::string_view title, std::string_view text) {

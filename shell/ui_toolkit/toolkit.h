@@ -57,6 +57,11 @@ struct ToolkitSettings {
 // the current directory.
 std::filesystem::path swap_file_path(std::string_view station);
 
+// Whether a menu bar's chosen entry stays highlighted after tk_run_menu.
+enum class BarEntry : int { released = 0, kept_lit = 1 };
+// How tk_run_form starts on a form that is open already.
+enum class FormStart : int { as_it_stands = 0, redraw_controls = 1 };
+
 class Toolkit {
  public:
   // Loads the screen font (gfx::FontError escapes, naming the package to
@@ -80,9 +85,9 @@ class Toolkit {
   // or Escape; the click is then in tk_mouse_state(). A press that lands on
   // another window is also left waiting, once, for that window's loop (so
   // one click leaves the Record window's menu and opens the main File
-  // menu, or starts a move on a title bar). `keep` 1 leaves the chosen bar
-  // entry highlighted.
-  int tk_run_menu(Menu& menu, int keep);
+  // menu, or starts a move on a title bar). `entry` kept_lit leaves the
+  // chosen bar entry highlighted.
+  int tk_run_menu(Menu& menu, BarEntry entry = BarEntry::released);
   // Redraws the current window's menu bar (after a text was rewritten).
   void tk_redraw_controls();
 
@@ -91,12 +96,12 @@ class Toolkit {
   void tk_box_open(Box& box, int x, int y);
   void tk_box_close(Box& box);
   // Runs an open form (opening it centred when it is not): the index of the
-  // control that ended it, -1 when cancelled. `flag` 1 redraws the controls
-  // first (after the caller changed their texts).
-  int tk_run_form(Form& form, int flag = 0);
+  // control that ended it, -1 when cancelled. FormStart::redraw_controls
+  // redraws the controls first (after the caller changed their texts).
+  int tk_run_form(Form& form, FormStart start = FormStart::as_it_stands);
   // A box with the prompt and an edit field over `buffer` (at most `length`
-  // characters). 1 after Enter, 0 after Escape; the edit stays in both.
-  int tk_prompt(int x, int y, std::string_view prompt, std::string& buffer, int length);
+  // characters). true after Enter, false after Escape; the edit stays in both.
+  bool tk_prompt(int x, int y, std::string_view prompt, std::string& buffer, int length);
   // A box with the title, the text and one " Okay " button; returns when
   // answered (Enter, Escape, Space, O or a click on the button).
   void tk_message(int x, int y, std::string_view title, std::string_view text);
@@ -150,9 +155,9 @@ class Toolkit {
   void tk_window_show(int handle, int x, int y);
   // Makes the window the drawing target (the clip becomes its drawing area):
   // 1, or 0 if it is not visible. 0 is the main window.
-  int tk_window_select(int handle, int flag = 0);
-  // x1, y1, x2, y2 (half open): which 0 outer, 1 title bar, 2 menu bar,
-  // 4 drawing area. Empty for a handle that is not in use.
+  int tk_window_select(int handle);
+  // The part `which` of the window, x1, y1, x2, y2 (half open). Empty for a
+  // handle that is not in use.
   gfx::Rect tk_window_rect(int handle, WindowPart which) const;
   void tk_window_min_size(int handle, int width, int height);
   // The user drags the current window's lower-right corner (mouse, or the

@@ -186,8 +186,7 @@ void Toolkit::tk_window_show(int handle, int x, int y) {
                                std::to_string(window.outer.left), std::to_string(window.outer.top)});
 }
 
-int Toolkit::tk_window_select(int handle, int flag) {
-  (void)flag;
+int Toolkit::tk_window_select(int handle) {
   const Window* window = find_window(handle);
   if (handle == kMainWindow && !window) {
     current_ = kMainWindow;
