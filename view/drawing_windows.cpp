@@ -195,7 +195,7 @@ void DrawingWindows::open(int index) {
 // An empty window after a failed open says so in its drawing area.
 void DrawingWindows::show_nothing_loaded(int index) {
   const int window = slots_[static_cast<std::size_t>(index)].window;
-  if (toolkit_.tk_window_select(window) == 0) return;
+  if (!toolkit_.tk_window_select(window)) return;
   const gfx::Rect area = toolkit_.tk_window_rect(window, tk::WindowPart::drawing_area);
   gfx::ScreenSurface& surface = toolkit_.surface();
   surface.set_background_colour(toolkit_.painter().theme().window_content);

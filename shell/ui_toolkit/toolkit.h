@@ -154,8 +154,8 @@ class Toolkit {
   // Shows the window at x, y (-1 centres), on top, and makes it current.
   void tk_window_show(int handle, int x, int y);
   // Makes the window the drawing target (the clip becomes its drawing area):
-  // 1, or 0 if it is not visible. 0 is the main window.
-  int tk_window_select(int handle);
+  // false (nothing changes) when it is not visible. 0 is the main window.
+  bool tk_window_select(int handle);
   // The part `which` of the window, x1, y1, x2, y2 (half open). Empty for a
   // handle that is not in use.
   gfx::Rect tk_window_rect(int handle, WindowPart which) const;

@@ -186,17 +186,17 @@ void Toolkit::tk_window_show(int handle, int x, int y) {
                                std::to_string(window.outer.left), std::to_string(window.outer.top)});
 }
 
-int Toolkit::tk_window_select(int handle) {
+bool Toolkit::tk_window_select(int handle) {
   const Window* window = find_window(handle);
   if (handle == kMainWindow && !window) {
     current_ = kMainWindow;
     surface_.reset_clip();
-    return 1;
+    return true;
   }
-  if (!window || !window->visible) return 0;
+  if (!window || !window->visible) return false;
   current_ = handle;
   surface_.set_clip(window->drawing_area());
-  return 1;
+  return true;
 }
 
 gfx::Rect Toolkit::tk_window_rect(int handle, WindowPart which) const {

@@ -26,7 +26,7 @@ TEST(WindowTest, ShowCentresAndGivesTheRectangles) {
   Menu bar({{"Control", 'C'}});
   toolkit->tk_main_window_create(" Tessary ", nullptr);
   const int handle = toolkit->tk_window_create("Record", &bar, 580, 395);
-  EXPECT_EQ(toolkit->tk_window_select(handle), 0);  // not visible yet
+  EXPECT_FALSE(toolkit->tk_window_select(handle));  // not visible yet
   toolkit->tk_window_show(handle, kCentred, kCentred);
   EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(30, 42, 580, 395));
   const gfx::Rect title = toolkit->tk_window_rect(handle, WindowPart::title_bar);
@@ -37,7 +37,7 @@ TEST(WindowTest, ShowCentresAndGivesTheRectangles) {
   EXPECT_EQ(drawing.bottom, 42 + 395 - 3);
   EXPECT_EQ(toolkit->tk_current_window(), handle);
   EXPECT_EQ(toolkit->surface().clip(), drawing);
-  EXPECT_EQ(toolkit->tk_window_select(kMainWindow), 1);
+  EXPECT_TRUE(toolkit->tk_window_select(kMainWindow));
   EXPECT_EQ(toolkit->tk_window_rect(9, WindowPart::outer), gfx::Rect{});
   EXPECT_EQ(last_line(*toolkit, "window"), "window\tshown\t1\tRecord\t30\t42");
 }
