@@ -163,12 +163,13 @@ void RecordWindow::run() {
   bring_forward();
   int code = 0;
   while (code >= 0) {
-    code = toolkit_.tk_run_menu(menus_.bar);
+    const tk::MenuChoice choice = toolkit_.tk_run_menu(menus_.bar);
+    code = choice.code;
     const tk::LastInput last = toolkit_.tk_last_input();
     if (last.kind == tk::kInputKeystroke && last.code == kEscape) break;
 
     if (code >= 0) {
-      switch (dispatch(tk::menu_bar_of(code), tk::menu_item_of(code))) {
+      switch (dispatch(choice.bar, choice.item)) {
         case Redraw::none: break;
         case Redraw::values: show_values(); break;
         case Redraw::forced:

@@ -67,9 +67,8 @@ void Shell::start() {
 void Shell::run_main_loop() {
   while (true) {
     menu_.update_window_items(slots_);
-    const int code = toolkit_.tk_run_menu(menu_.bar());
-    const int bar = tk::menu_bar_of(code);
-    if (code == tk::kMenuNone || bar == kMenuBarsLowBits) {
+    const tk::MenuChoice choice = toolkit_.tk_run_menu(menu_.bar());
+    if (!choice.chosen() || choice.bar == kMenuBarsLowBits) {
       // The window's close button asks to leave: the same end as Quit.
       if (toolkit_.tk_quit_requested()) quit();
       // A click outside the bar and Escape alike go by the mouse position:
@@ -77,7 +76,7 @@ void Shell::run_main_loop() {
       resolve_click_outside();
       continue;
     }
-    dispatch(bar, tk::menu_item_of(code));
+    dispatch(choice.bar, choice.item);
   }
 }
 

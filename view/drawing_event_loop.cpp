@@ -166,9 +166,9 @@ DrawingEventLoop::Next DrawingEventLoop::handle(const tk::Event& event, int& cod
 }
 
 DrawingEventLoop::Next DrawingEventLoop::run_menu_bar(int& code) {
-  const int selection = toolkit_.tk_run_menu(*open_.bar);
-  if (selection >= 0) {
-    if (const DispatchEntry* entry = open_.descriptor->find(selection)) code = entry->handler(open_.window);
+  const tk::MenuChoice selection = toolkit_.tk_run_menu(*open_.bar);
+  if (selection.chosen()) {
+    if (const DispatchEntry* entry = open_.descriptor->find(selection.code)) code = entry->handler(open_.window);
     return Next::go_on;
   }
   tk::Input& input = toolkit_.input();
@@ -187,7 +187,7 @@ DrawingEventLoop::Next DrawingEventLoop::run_menu_bar(int& code) {
 }
 
 int DrawingEventLoop::run_pop_up() {
-  const int item = toolkit_.tk_run_menu(pop_up_);
+  const int item = toolkit_.tk_run_menu(pop_up_).item;
   if (item < 0 || item >= static_cast<int>(std::size(kPopUpCommands))) return kNoCommand;
   return kPopUpCommands[item];
 }

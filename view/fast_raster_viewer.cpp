@@ -116,11 +116,11 @@ void FastRasterViewer::run(RasterKind kind) {
   if (!raster.open) return;
   toolkit_.tk_window_bring_forward(raster.handle);
   while (true) {
-    const int code = toolkit_.tk_run_menu(raster.bar);
+    const tk::MenuChoice choice = toolkit_.tk_run_menu(raster.bar);
     const tk::LastInput last = toolkit_.tk_last_input();
     if (last.kind == tk::kInputKeystroke && last.code == kEscape) return;
-    if (code >= 0 && tk::menu_bar_of(code) == 0) {
-      switch (static_cast<ControlItem>(tk::menu_item_of(code))) {
+    if (choice.chosen() && choice.bar == 0) {
+      switch (static_cast<ControlItem>(choice.item)) {
         case ControlItem::move:
           toolkit_.tk_window_move();
           continue;

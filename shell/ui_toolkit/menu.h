@@ -71,4 +71,19 @@ inline constexpr int menu_code(int bar, int item) { return bar + 16 * item; }
 inline constexpr int menu_bar_of(int code) { return code & 0x0F; }
 inline constexpr int menu_item_of(int code) { return (code >> 4) & 0x0F; }
 
+// What a menu run chose. `code` is the toolkit's number for it (a bar: bar
+// index + 16 x item index, or the bar index of an entry without a
+// pull-down; a pop-up on its own: the item index; kMenuNone after a click
+// outside the menus or Escape). `bar` and `item` are its parts (for a
+// pop-up `bar` is -1 and `item` the code).
+struct MenuChoice {
+  int code = kMenuNone;
+  int bar = menu_bar_of(kMenuNone);
+  int item = menu_item_of(kMenuNone);
+
+  static MenuChoice of_bar(int code) { return {code, menu_bar_of(code), menu_item_of(code)}; }
+  static MenuChoice of_pop_up(int code) { return {code, -1, code}; }
+  bool chosen() const { return code >= 0; }
+};
+
 }  // namespace tessary::tk

@@ -105,9 +105,9 @@ gfx::Rect Toolkit::bar_rect_for(const Menu& menu) {
   return gfx::Rect{0, 0, surface_.width(), Window::kMenuBarPx};
 }
 
-int Toolkit::tk_run_menu(Menu& menu, BarEntry entry) {
+MenuChoice Toolkit::tk_run_menu(Menu& menu, BarEntry entry) {
   if (menu.kind() != MenuKind::bar) {
-    return run_pop_up(*painter_, *input_, menu, input_->mouse().position);
+    return MenuChoice::of_pop_up(run_pop_up(*painter_, *input_, menu, input_->mouse().position));
   }
   const gfx::Rect bar = bar_rect_for(menu);
   int owner = kMainWindow;
@@ -136,7 +136,7 @@ int Toolkit::tk_run_menu(Menu& menu, BarEntry entry) {
                                 covered ? std::function<void()>(keep_bar) : std::function<void()>{});
   put_back_by_ = input_->next_is_put_back() ? &menu : nullptr;
   keep_bar();
-  return code;
+  return MenuChoice::of_bar(code);
 }
 
 void Toolkit::tk_redraw_controls() {

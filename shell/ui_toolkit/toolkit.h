@@ -87,7 +87,7 @@ class Toolkit {
   // one click leaves the Record window's menu and opens the main File
   // menu, or starts a move on a title bar). `entry` kept_lit leaves the
   // chosen bar entry highlighted.
-  int tk_run_menu(Menu& menu, BarEntry entry = BarEntry::released);
+  MenuChoice tk_run_menu(Menu& menu, BarEntry entry = BarEntry::released);
   // Redraws the current window's menu bar (after a text was rewritten).
   void tk_redraw_controls();
 

@@ -133,7 +133,7 @@ TEST(InputTest, MenuChoiceByClickLeavesNoHeldButton) {
   toolkit->tk_menu_attach(bar, 0, control);
   const int handle = toolkit->tk_window_create("Record", &bar, 300, 200);
   toolkit->tk_window_show(handle, 0, 0);
-  EXPECT_EQ(toolkit->tk_run_menu(bar), menu_code(0, 0));
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, menu_code(0, 0));
   EXPECT_EQ(toolkit->tk_mouse_state().buttons, 0u);
   toolkit->tk_window_move();
   EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(10, 20, 300, 200));

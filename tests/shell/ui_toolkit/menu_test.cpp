@@ -52,7 +52,7 @@ TEST_F(MenuTest, CodesFromKeys) {
   };
   for (const Case& test : cases) {
     start(test.script);
-    EXPECT_EQ(toolkit->tk_run_menu(bar), test.code) << test.script;
+    EXPECT_EQ(toolkit->tk_run_menu(bar).code, test.code) << test.script;
   }
 }
 
@@ -60,19 +60,23 @@ TEST_F(MenuTest, UnselectableItemIgnoresItsHotKeyAndClick) {
   // U is the unselectable item's hot key; the click on it does nothing
   // either, then L chooses.
   start("key Alt+F\nkey U\nclick 40 85\nkey L\n");
-  EXPECT_EQ(toolkit->tk_run_menu(bar), menu_code(0, 0));
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, menu_code(0, 0));
 }
 
 TEST_F(MenuTest, CodesFromTheMouse) {
   start("click 20 30\nclick 40 65\n");
-  EXPECT_EQ(toolkit->tk_run_menu(bar), menu_code(0, 1));
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, menu_code(0, 1));
   start("drag 90 30 110 65\n");
-  EXPECT_EQ(toolkit->tk_run_menu(bar), menu_code(1, 1));
+  const MenuChoice choice = toolkit->tk_run_menu(bar);
+  EXPECT_EQ(choice.code, menu_code(1, 1));
+  EXPECT_EQ(choice.bar, 1);
+  EXPECT_EQ(choice.item, 1);
+  EXPECT_TRUE(choice.chosen());
 }
 
 TEST_F(MenuTest, ClickOutsideGivesLowBitsFifteenAndTheMousePosition) {
   start("click 300 300\n");
-  const int code = toolkit->tk_run_menu(bar);
+  const int code = toolkit->tk_run_menu(bar).code;
   EXPECT_EQ(code, kMenuNone);
   EXPECT_EQ(menu_bar_of(code), 15);
   EXPECT_EQ(toolkit->tk_mouse_state().position, (gfx::Point{300, 300}));
@@ -88,21 +92,21 @@ TEST_F(MenuTest, OneClickLeavesThisMenuAndActsOnTheWindowUnderIt) {
   toolkit->tk_menu_attach(record_bar, 0, control);
   const int record = toolkit->tk_window_create("Record", &record_bar, 300, 200);
   toolkit->tk_window_show(record, 100, 100);
-  EXPECT_EQ(toolkit->tk_run_menu(bar), kMenuNone);
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, kMenuNone);
   EXPECT_EQ(toolkit->tk_top_window(toolkit->tk_mouse_state().position), record);
-  EXPECT_EQ(toolkit->tk_run_menu(record_bar), menu_code(0, 1));
+  EXPECT_EQ(toolkit->tk_run_menu(record_bar).code, menu_code(0, 1));
   // A press on the Record window's own drawing area is not handed on; the
   // main bar, whose press nobody else read, does not take it twice.
-  EXPECT_EQ(toolkit->tk_run_menu(record_bar), kMenuNone);
-  EXPECT_EQ(toolkit->tk_run_menu(bar), menu_code(0, 0));
+  EXPECT_EQ(toolkit->tk_run_menu(record_bar).code, kMenuNone);
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, menu_code(0, 0));
 
   // When the Record window's loop does not read the press, the main bar
   // drops it rather than handling the same click twice.
   start("click 250 250\nkey Alt+F\nkey L\n");
   const int again = toolkit->tk_window_create("Record", &record_bar, 300, 200);
   toolkit->tk_window_show(again, 100, 100);
-  EXPECT_EQ(toolkit->tk_run_menu(bar), kMenuNone);
-  EXPECT_EQ(toolkit->tk_run_menu(bar), menu_code(0, 0));
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, kMenuNone);
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, menu_code(0, 0));
 }
 
 TEST_F(MenuTest, EscapeIsTheLastInputEvent) {
@@ -129,12 +133,15 @@ TEST_F(MenuTest, PopUpGivesTheItemIndex) {
   Menu pop_up({{"Zoom W", 'W'}, {"Pan", 'P'}, {"Z Last", 'L'}});
   toolkit = headless("move 200 200\nkey Down\nkey Enter\n");
   toolkit->tk_menu_layout(pop_up, MenuKind::pull_down);
-  EXPECT_EQ(toolkit->tk_run_menu(pop_up), 1);
+  EXPECT_EQ(toolkit->tk_run_menu(pop_up).code, 1);
   // The release of the opening press does not choose; a click outside leaves.
   toolkit = headless("move 200 200\nclick 500 400\n");
-  EXPECT_EQ(toolkit->tk_run_menu(pop_up), kMenuNone);
+  EXPECT_EQ(toolkit->tk_run_menu(pop_up).code, kMenuNone);
   toolkit = headless("move 200 200\nkey L\n");
-  EXPECT_EQ(toolkit->tk_run_menu(pop_up), 2);
+  const MenuChoice choice = toolkit->tk_run_menu(pop_up);
+  EXPECT_EQ(choice.code, 2);
+  EXPECT_EQ(choice.item, 2);
+  EXPECT_EQ(choice.bar, -1);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(RenderTest, ShotsReadBackAsTheScreen) {
   const int record = toolkit->tk_window_create("Record", &record_bar, 580, 395);
   toolkit->tk_window_show(record, 40, 60);
   toolkit->painter().text({60, 130}, "Lookup Name     : A100 GROUND FLOOR", 14);
-  EXPECT_EQ(toolkit->tk_run_menu(bar), kMenuNone);
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, kMenuNone);
 
   Form form("Project Insert", 489, 391);
   form.add_edit("Project", {93, 72, 157, 92}, 8);

@@ -74,7 +74,7 @@ TEST(ScriptTest, HostileLinesGiveErrorsNotCrashes) {
   Menu bar({{"File ", 'F'}});
   toolkit->tk_menu_layout(bar, MenuKind::bar);
   toolkit->tk_main_window_create(" Tessary ", &bar);
-  EXPECT_EQ(toolkit->tk_run_menu(bar), kMenuNone);
+  EXPECT_EQ(toolkit->tk_run_menu(bar).code, kMenuNone);
 }
 
 TEST(ScriptTest, TranscriptFieldsAreEscaped) {

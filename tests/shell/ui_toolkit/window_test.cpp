@@ -139,7 +139,7 @@ TEST(WindowTest, MainMenuRunUnderACoveringWindowLeavesThatWindowIntact) {
   toolkit->painter().fill(toolkit->tk_window_rect(handle, WindowPart::drawing_area), 4);
   const gfx::Rect outer = toolkit->tk_window_rect(handle, WindowPart::outer);
   const std::vector<std::uint8_t> before = toolkit->surface().save_rect(outer);
-  EXPECT_EQ(tk::menu_bar_of(toolkit->tk_run_menu(bar)), 15);
+  EXPECT_EQ(tk::menu_bar_of(toolkit->tk_run_menu(bar).code), 15);
   EXPECT_EQ(toolkit->surface().save_rect(outer), before);
   // Raised again from under another window, it shows the same picture: the
   // bar was not kept in it.
