@@ -17,7 +17,7 @@ std::unique_ptr<Toolkit> stacked_windows(int count) {
                                            tessary::tk::ToolkitSettings{});
   toolkit->tk_main_window_create(" Tessary ", nullptr);
   for (int index = 0; index < count; ++index) {
-    const int handle = toolkit->tk_window_create("Drawing", nullptr, 320, 240);
+    const tessary::tk::WindowHandle handle = toolkit->tk_window_create("Drawing", nullptr, 320, 240);
     toolkit->tk_window_show(handle, 30 + index * 40, 20 + index * 30);
   }
   return toolkit;
@@ -25,10 +25,10 @@ std::unique_ptr<Toolkit> stacked_windows(int count) {
 
 void BM_BringForwardCoveredWindow(benchmark::State& state) {
   auto toolkit = stacked_windows(static_cast<int>(state.range(0)));
-  int handle = 1;
+  int number = 1;
   for (auto _ : state) {
-    toolkit->tk_window_bring_forward(handle);
-    handle = handle % static_cast<int>(state.range(0)) + 1;
+    toolkit->tk_window_bring_forward(tessary::tk::WindowHandle{number});
+    number = number % static_cast<int>(state.range(0)) + 1;
   }
 }
 BENCHMARK(BM_BringForwardCoveredWindow)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond);
@@ -37,7 +37,7 @@ void BM_MoveTopWindow(benchmark::State& state) {
   auto toolkit = stacked_windows(7);
   int step = 0;
   for (auto _ : state) {
-    toolkit->tk_window_set_rect(7, tessary::gfx::Rect::from_size(step % 200, 100, 320, 240));
+    toolkit->tk_window_set_rect(tessary::tk::WindowHandle{7}, tessary::gfx::Rect::from_size(step % 200, 100, 320, 240));
     ++step;
   }
 }

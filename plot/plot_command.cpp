@@ -65,7 +65,7 @@ int PlotCommand::plot(const PlotWindow& window) {
       plot_into(window, file_name);
     }
   }
-  if (window.handle >= 0) toolkit_.tk_window_select(window.handle);
+  if (!window.handle.is_none()) toolkit_.tk_window_select(window.handle);
   return 0;
 }
 

@@ -19,7 +19,7 @@ namespace tessary::plot {
 // The window to plot: its toolkit handle, the drawing name of its window
 // record (blank-padded or not) and its view.
 struct PlotWindow {
-  int handle = -1;
+  tk::WindowHandle handle = tk::kNoWindow;
   std::string drawing_name;
   drawing::DrawingView* view = nullptr;
 };

@@ -27,7 +27,7 @@ RecordWindow::RecordWindow(tk::Toolkit& toolkit, const shell::Settings& settings
 bool RecordWindow::create() {
   handle_ = toolkit_.tk_window_create("Record", &menus_.bar, kRecordWindowWidthPx,
                                       kRecordWindowHeightPx);
-  if (handle_ < 0) {
+  if (handle_.is_none()) {
     handle_ = shell::kNoWindow;
     toolkit_.tk_message(tk::kCentred, tk::kCentred, title(shell::MessageText::error_title),
                         "Cannot create Record Display window");
@@ -77,7 +77,7 @@ void RecordWindow::draw_text_at(gfx::Point baseline_left, std::string_view text)
 }
 
 void RecordWindow::draw_labels() {
-  if (handle_ < 0) return;
+  if (handle_.is_none()) return;
   last_shown_record_ = -1;
   gfx::ScreenSurface& surface = toolkit_.surface();
   const gfx::Rect area = content();
@@ -94,7 +94,7 @@ void RecordWindow::draw_labels() {
 }
 
 void RecordWindow::show_values() {
-  if (handle_ < 0) return;
+  if (handle_.is_none()) return;
   bring_forward();
   if (store_.current_record_number() == last_shown_record_) return;
   last_shown_record_ = store_.current_record_number();
@@ -159,7 +159,7 @@ void RecordWindow::full_redraw() {
 }
 
 void RecordWindow::run() {
-  if (handle_ < 0) return;
+  if (handle_.is_none()) return;
   bring_forward();
   int code = 0;
   while (code >= 0) {

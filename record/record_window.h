@@ -71,7 +71,7 @@ class RecordWindow final : public shell::RecordWindowPort, public db::RecordDisp
   // last shown := -1, labels, values.
   void full_redraw();
 
-  int handle() const { return handle_; }
+  tk::WindowHandle handle() const { return handle_; }
   bool fast_view_on() const { return fast_view_on_; }
   bool resize_on() const { return resize_on_; }
   // Every configuration load switches Resize on.
@@ -106,7 +106,7 @@ class RecordWindow final : public shell::RecordWindowPort, public db::RecordDisp
   RecordWindowActions actions_;
   RecordMenus menus_;
 
-  int handle_ = shell::kNoWindow;
+  tk::WindowHandle handle_ = shell::kNoWindow;
   std::int32_t last_shown_record_ = -1;
   bool fast_view_on_ = true;
   bool resize_on_ = true;

@@ -32,7 +32,7 @@ std::optional<std::string> read_file_bytes(const platform::DosPaths& paths,
   return bytes;
 }
 
-std::optional<WindowGeometry> outer_geometry(const tk::Toolkit& toolkit, int handle) {
+std::optional<WindowGeometry> outer_geometry(const tk::Toolkit& toolkit, tk::WindowHandle handle) {
   if (handle == kNoWindow) return std::nullopt;
   const gfx::Rect outer = toolkit.tk_window_rect(handle, tk::WindowPart::outer);
   if (outer.empty()) return std::nullopt;
@@ -76,10 +76,10 @@ Configuration::Configuration(tk::Toolkit& toolkit, const platform::DosPaths& pat
 void Configuration::close_forgotten_views() {
   // A load forgets every drawing and raster window; their toolkit windows
   // are freed with them, so none stays on screen without an owner.
-  for (int handle : slots_.drawing_windows) {
+  for (tk::WindowHandle handle : slots_.drawing_windows) {
     if (handle != kNoWindow) toolkit_.tk_window_destroy(handle);
   }
-  for (int handle : {slots_.fv_window, slots_.fax_window}) {
+  for (tk::WindowHandle handle : {slots_.fv_window, slots_.fax_window}) {
     if (handle != kNoWindow) toolkit_.tk_window_destroy(handle);
   }
 }

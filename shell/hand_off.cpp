@@ -60,9 +60,9 @@ void HandOff::run() {
 }
 
 SourceTitle HandOff::preselected_source() const {
-  const int top = parts_.toolkit.tk_top_window();
+  const tk::WindowHandle top = parts_.toolkit.tk_top_window();
   const WindowSlotTable& slots = parts_.slots;
-  auto is = [top](int handle) { return handle != kNoWindow && handle == top; };
+  auto is = [top](tk::WindowHandle handle) { return handle != kNoWindow && handle == top; };
   if (is(slots.fv_window)) return SourceTitle::fv;
   for (int index = 0; index < 3; ++index) {
     if (is(slots.drawing_windows[static_cast<std::size_t>(index)])) {

@@ -152,8 +152,8 @@ void Shell::run_window_item(int item) {
 
 void Shell::resolve_click_outside() {
   const gfx::Point position = toolkit_.tk_mouse_state().position;
-  const int top = toolkit_.tk_top_window(position);
-  auto is = [top](int handle) { return handle != kNoWindow && handle == top; };
+  const tk::WindowHandle top = toolkit_.tk_top_window(position);
+  auto is = [top](tk::WindowHandle handle) { return handle != kNoWindow && handle == top; };
   if (is(slots_.record_window)) {
     if (ports_.record_window != nullptr) ports_.record_window->run();
   } else if (is(slots_.fv_window)) {

@@ -72,7 +72,7 @@ class Shell {
   // The BIOS keyboard buffer that the hand-off types into; every way out
   // hands it over to the environment.
   platform::KeyboardBuffer& keyboard() { return keyboard_; }
-  int main_window() const { return main_window_; }
+  tk::WindowHandle main_window() const { return main_window_; }
 
  private:
   void dispatch(int bar, int item);
@@ -99,7 +99,7 @@ class Shell {
   MainMenu menu_;
   AcadIcon icon_;
   ShellPorts ports_;
-  int main_window_ = tk::kMainWindow;
+  tk::WindowHandle main_window_ = tk::kMainWindow;
 };
 
 }  // namespace tessary::shell

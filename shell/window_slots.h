@@ -8,9 +8,11 @@
 #include <array>
 #include <string>
 
+#include "shell/ui_toolkit/window_handle.h"
+
 namespace tessary::shell {
 
-inline constexpr int kNoWindow = -1;
+inline constexpr tk::WindowHandle kNoWindow = tk::kNoWindow;
 inline constexpr int kEmptySlot = -1;
 inline constexpr int kSourceTitleLength = 13;
 
@@ -25,10 +27,10 @@ inline constexpr std::array<const char*, 3> kInitialDrawingMenuTexts = {
     " Not Available 1", " Not Available 2", " Not Available 3"};
 
 struct WindowSlotTable {
-  int record_window = kNoWindow;
-  int fv_window = kNoWindow;
-  int fax_window = kNoWindow;
-  std::array<int, 3> drawing_windows{kNoWindow, kNoWindow, kNoWindow};
+  tk::WindowHandle record_window = kNoWindow;
+  tk::WindowHandle fv_window = kNoWindow;
+  tk::WindowHandle fax_window = kNoWindow;
+  std::array<tk::WindowHandle, 3> drawing_windows{kNoWindow, kNoWindow, kNoWindow};
   // -1 while the drawing window's slot holds no drawing.
   std::array<int, 3> drawing_slot_states{kEmptySlot, kEmptySlot, kEmptySlot};
 

@@ -34,8 +34,8 @@ bool opens_menu_bar(const tk::Event& event, const tk::Menu& bar) {
 }  // namespace
 
 DrawingEventLoop::DrawingEventLoop(tk::Toolkit& toolkit, OpenDrawing& open, drawing::DisplaySettings& settings,
-                                   const std::string& font_path, const std::function<int(int)>& help,
-                                   const std::function<int(int)>& plot)
+                                   const std::string& font_path, const std::function<int(tk::WindowHandle)>& help,
+                                   const std::function<int(tk::WindowHandle)>& plot)
     : toolkit_(toolkit),
       open_(open),
       settings_(settings),
@@ -68,7 +68,7 @@ void DrawingEventLoop::redraw() {
   toolkit_.tk_cursor_show();
   end_.redraw_failed = result.budget_exhausted;
   const drawing::ViewExtent extent = open_.view->state().extent();
-  toolkit_.tk_transcript("drawing", {"redraw", std::to_string(open_.window), number(extent.xmin),
+  toolkit_.tk_transcript("drawing", {"redraw", std::to_string(open_.window.number()), number(extent.xmin),
                                      number(extent.ymin), number(extent.width), number(extent.height)});
 }
 
@@ -112,7 +112,7 @@ DrawingEventLoop::Next DrawingEventLoop::wait_for_user(int& code) {
 
 DrawingEventLoop::Next DrawingEventLoop::handle(const tk::Event& event, int& code) {
   tk::Input& input = toolkit_.input();
-  const int window = open_.window;
+  const tk::WindowHandle window = open_.window;
   switch (event.kind) {
     case tk::EventKind::quit_request:
       input.put_back(event);

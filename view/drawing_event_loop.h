@@ -33,8 +33,8 @@ class DrawingEventLoop {
  public:
   // Everything passed must outlive the loop. `font_path` is the TFPT text.
   DrawingEventLoop(tk::Toolkit& toolkit, OpenDrawing& open, drawing::DisplaySettings& settings,
-                   const std::string& font_path, const std::function<int(int)>& help,
-                   const std::function<int(int)>& plot);
+                   const std::string& font_path, const std::function<int(tk::WindowHandle)>& help,
+                   const std::function<int(tk::WindowHandle)>& plot);
 
   LoopEnd run(int first_command);
 
@@ -59,8 +59,8 @@ class DrawingEventLoop {
   OpenDrawing& open_;
   drawing::DisplaySettings& settings_;
   const std::string& font_path_;
-  const std::function<int(int)>& help_;
-  const std::function<int(int)>& plot_;
+  const std::function<int(tk::WindowHandle)>& help_;
+  const std::function<int(tk::WindowHandle)>& plot_;
   tk::Menu pop_up_;
   LoopEnd end_;
 };

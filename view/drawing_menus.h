@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/ui_toolkit/menu.h"
+#include "shell/ui_toolkit/window_handle.h"
 
 namespace tessary::view {
 
@@ -42,7 +43,7 @@ struct DrawingMenus {
 };
 
 // A handler takes the window handle and gives the next command code.
-using DrawingHandler = std::function<int(int window)>;
+using DrawingHandler = std::function<int(tk::WindowHandle window)>;
 
 struct DispatchEntry {
   int menu_code = 0;  // menu index + 16 x item index

@@ -24,24 +24,24 @@ DrawingModule::DrawingModule(tk::Toolkit& toolkit, const platform::DosPaths& pat
 
 void DrawingModule::initialise() { open_.clear(); }
 
-OpenDrawing* DrawingModule::find(int window) {
+OpenDrawing* DrawingModule::find(tk::WindowHandle window) {
   for (const auto& open : open_) {
     if (open->window == window) return open.get();
   }
   return nullptr;
 }
 
-void DrawingModule::close_drawing(int window) {
+void DrawingModule::close_drawing(tk::WindowHandle window) {
   std::erase_if(open_, [window](const auto& open) { return open->window == window; });
 }
 
-void DrawingModule::close_drawings_except(const std::vector<int>& windows) {
+void DrawingModule::close_drawings_except(const std::vector<tk::WindowHandle>& windows) {
   std::erase_if(open_, [&](const auto& open) {
     return std::find(windows.begin(), windows.end(), open->window) == windows.end();
   });
 }
 
-int DrawingModule::open_drawing(const std::string& dos_path, const std::filesystem::path& file, int window,
+int DrawingModule::open_drawing(const std::string& dos_path, const std::filesystem::path& file, tk::WindowHandle window,
                                 tk::Menu& bar, const MenuDescriptor& descriptor) {
   close_drawing(window);
   auto error_box = [&](std::string_view text) {
@@ -72,7 +72,7 @@ int DrawingModule::open_drawing(const std::string& dos_path, const std::filesyst
   return 0;
 }
 
-int DrawingModule::run_window(int window, int first_command) {
+int DrawingModule::run_window(tk::WindowHandle window, int first_command) {
   OpenDrawing* open = find(window);
   if (open == nullptr) return 1;
   DrawingEventLoop loop(toolkit_, *open, settings_, font_path_, help_, plot_);
@@ -84,13 +84,13 @@ int DrawingModule::run_window(int window, int first_command) {
   return end.redraw_failed ? 1 : 0;
 }
 
-std::optional<drawing::Vector3> DrawingModule::view_point(int window) {
+std::optional<drawing::Vector3> DrawingModule::view_point(tk::WindowHandle window) {
   OpenDrawing* open = find(window);
   if (open == nullptr) return std::nullopt;
   return open->view->view_point();
 }
 
-void DrawingModule::set_view_point(int window, drawing::Vector3 direction) {
+void DrawingModule::set_view_point(tk::WindowHandle window, drawing::Vector3 direction) {
   if (OpenDrawing* open = find(window)) open->view->set_view_point(direction);
 }
 

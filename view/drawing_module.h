@@ -40,24 +40,24 @@ class DrawingModule {
   // window has found) for `window`: 0 when it was read, 1 when not (after a
   // box titled "ERROR" with the module's own text). A drawing already open
   // in the window is closed first.
-  int open_drawing(const std::string& dos_path, const std::filesystem::path& file, int window, tk::Menu& bar,
+  int open_drawing(const std::string& dos_path, const std::filesystem::path& file, tk::WindowHandle window, tk::Menu& bar,
                    const MenuDescriptor& descriptor);
   // The window's event loop from `first_command`: 0, or 1 when a redraw
   // failed (a drawing too large to draw in full) or no drawing is open.
-  int run_window(int window, int first_command);
+  int run_window(tk::WindowHandle window, int first_command);
   // Closes the window's drawing (if any); the window stays as it is.
-  void close_drawing(int window);
+  void close_drawing(tk::WindowHandle window);
   // Closes every drawing whose window is not one of `windows`.
-  void close_drawings_except(const std::vector<int>& windows);
+  void close_drawings_except(const std::vector<tk::WindowHandle>& windows);
 
-  OpenDrawing* find(int window);
-  std::optional<drawing::Vector3> view_point(int window);
-  void set_view_point(int window, drawing::Vector3 direction);
+  OpenDrawing* find(tk::WindowHandle window);
+  std::optional<drawing::Vector3> view_point(tk::WindowHandle window);
+  void set_view_point(tk::WindowHandle window, drawing::Vector3 direction);
 
   // The system's handlers for command 264 (help) and 269 (plot); each takes
   // the window and gives the next command code.
-  void set_help_handler(std::function<int(int)> handler) { help_ = std::move(handler); }
-  void set_plot_handler(std::function<int(int)> handler) { plot_ = std::move(handler); }
+  void set_help_handler(std::function<int(tk::WindowHandle)> handler) { help_ = std::move(handler); }
+  void set_plot_handler(std::function<int(tk::WindowHandle)> handler) { plot_ = std::move(handler); }
 
   tk::Toolkit& toolkit() { return toolkit_; }
 
@@ -68,8 +68,8 @@ class DrawingModule {
   drawing::DisplaySettings settings_;
   drawing::FontLibrary fonts_;
   std::vector<std::unique_ptr<OpenDrawing>> open_;
-  std::function<int(int)> help_;
-  std::function<int(int)> plot_;
+  std::function<int(tk::WindowHandle)> help_;
+  std::function<int(tk::WindowHandle)> plot_;
 };
 
 }  // namespace tessary::view

@@ -51,7 +51,7 @@ void DrawingTableLists::no_entries(const char* text) {
 }
 
 // Shows a marked list over the main window; true when it was confirmed.
-bool DrawingTableLists::run_marked(int window, const char* title, int width_chars, std::vector<tk::MarkedItem>& items) {
+bool DrawingTableLists::run_marked(tk::WindowHandle window, const char* title, int width_chars, std::vector<tk::MarkedItem>& items) {
   const int rows = visible_rows(items.size());
   toolkit_.tk_window_select(tk::kMainWindow);
   std::unique_ptr<tk::ListBox> list = toolkit_.tk_list_create(title, rows, {}, width_chars, tk::kDefaultButtonWidth, 0);
@@ -66,7 +66,7 @@ bool DrawingTableLists::run_marked(int window, const char* title, int width_char
   return end.button == 0;
 }
 
-int DrawingTableLists::layers(int window) {
+int DrawingTableLists::layers(tk::WindowHandle window) {
   OpenDrawing* open = module_.find(window);
   if (open == nullptr) return kGoOn;
   std::vector<dwg::Layer>& layers = open->drawing->layers;
@@ -89,7 +89,7 @@ int DrawingTableLists::layers(int window) {
   return kRedraw;
 }
 
-int DrawingTableLists::blocks(int window) {
+int DrawingTableLists::blocks(tk::WindowHandle window) {
   OpenDrawing* open = module_.find(window);
   if (open == nullptr) return kGoOn;
   std::vector<dwg::Block>& blocks = open->drawing->blocks;
@@ -111,7 +111,7 @@ int DrawingTableLists::blocks(int window) {
   return kRedraw;
 }
 
-int DrawingTableLists::references(int window) {
+int DrawingTableLists::references(tk::WindowHandle window) {
   OpenDrawing* open = module_.find(window);
   if (open == nullptr) return kGoOn;
   std::vector<dwg::Block>& blocks = open->drawing->blocks;
@@ -144,7 +144,7 @@ int DrawingTableLists::references(int window) {
   return kRedraw;
 }
 
-int DrawingTableLists::views(int window, int& row) {
+int DrawingTableLists::views(tk::WindowHandle window, int& row) {
   OpenDrawing* open = module_.find(window);
   if (open == nullptr) return kGoOn;
   const std::vector<const dwg::View*> views = dwg::named_views(*open->drawing);

@@ -16,17 +16,17 @@ class DrawingTableLists {
   // Both must outlive the lists.
   DrawingTableLists(tk::Toolkit& toolkit, DrawingModule& module) : toolkit_(toolkit), module_(module) {}
 
-  int layers(int window);
-  int blocks(int window);
-  int references(int window);
+  int layers(tk::WindowHandle window);
+  int blocks(tk::WindowHandle window);
+  int references(tk::WindowHandle window);
   // `row` is the slot's remembered position in the list.
-  int views(int window, int& row);
+  int views(tk::WindowHandle window, int& row);
 
  private:
   void no_entries(const char* text);
   // Shows a marked list over the main window, then reactivates `window`;
   // true when the list was confirmed.
-  bool run_marked(int window, const char* title, int width_chars, std::vector<tk::MarkedItem>& items);
+  bool run_marked(tk::WindowHandle window, const char* title, int width_chars, std::vector<tk::MarkedItem>& items);
 
   tk::Toolkit& toolkit_;
   DrawingModule& module_;

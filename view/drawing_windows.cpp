@@ -38,8 +38,8 @@ DrawingWindows::~DrawingWindows() = default;
 
 void DrawingWindows::initialise() {
   module_.initialise();
-  module_.set_help_handler([this](int window) { return help(window); });
-  module_.set_plot_handler([this](int window) { return plot(window); });
+  module_.set_help_handler([this](tk::WindowHandle window) { return help(window); });
+  module_.set_plot_handler([this](tk::WindowHandle window) { return plot(window); });
   build_descriptor();
   for (int index = 0; index < shell::kDrawingWindowCount; ++index) {
     table_.drawing_windows[static_cast<std::size_t>(index)] = shell::kNoWindow;
@@ -51,35 +51,35 @@ void DrawingWindows::build_descriptor() {
   auto entry = [](DrawingBar bar, auto item, DrawingHandler handler) {
     return DispatchEntry{tk::menu_code(static_cast<int>(bar), static_cast<int>(item)), true, std::move(handler)};
   };
-  auto returns = [](ViewCommand command) { return [command](int) { return code_of(command); }; };
+  auto returns = [](ViewCommand command) { return [command](tk::WindowHandle) { return code_of(command); }; };
   descriptor_.menu_count = 3;
   descriptor_.entries = {
-      entry(DrawingBar::control, ControlItem::move, [this](int window) { return move(window); }),
-      entry(DrawingBar::control, ControlItem::resize, [this](int window) { return resize(window); }),
-      entry(DrawingBar::control, ControlItem::close, [this](int window) { return close(window); }),
-      entry(DrawingBar::control, ControlItem::min_max, [this](int window) { return min_max(window); }),
-      entry(DrawingBar::control, ControlItem::save_fvw, [this](int window) { return save_fast_view(window); }),
-      entry(DrawingBar::control, ControlItem::plot, [this](int window) { return plot(window); }),
+      entry(DrawingBar::control, ControlItem::move, [this](tk::WindowHandle window) { return move(window); }),
+      entry(DrawingBar::control, ControlItem::resize, [this](tk::WindowHandle window) { return resize(window); }),
+      entry(DrawingBar::control, ControlItem::close, [this](tk::WindowHandle window) { return close(window); }),
+      entry(DrawingBar::control, ControlItem::min_max, [this](tk::WindowHandle window) { return min_max(window); }),
+      entry(DrawingBar::control, ControlItem::save_fvw, [this](tk::WindowHandle window) { return save_fast_view(window); }),
+      entry(DrawingBar::control, ControlItem::plot, [this](tk::WindowHandle window) { return plot(window); }),
       entry(DrawingBar::functions, FunctionsItem::pan, returns(ViewCommand::pan)),
       entry(DrawingBar::functions, FunctionsItem::zoom_window, returns(ViewCommand::zoom_window)),
       entry(DrawingBar::functions, FunctionsItem::zoom_in, returns(ViewCommand::zoom_in)),
       entry(DrawingBar::functions, FunctionsItem::zoom_out, returns(ViewCommand::zoom_out)),
       entry(DrawingBar::functions, FunctionsItem::zoom_last, returns(ViewCommand::previous)),
       entry(DrawingBar::functions, FunctionsItem::extents, returns(ViewCommand::extents)),
-      entry(DrawingBar::functions, FunctionsItem::view_point, [this](int window) { return set_view_point(window); }),
-      entry(DrawingBar::tables, TablesItem::layers, [this](int window) { return lists_->layers(window); }),
-      entry(DrawingBar::tables, TablesItem::blocks, [this](int window) { return lists_->blocks(window); }),
+      entry(DrawingBar::functions, FunctionsItem::view_point, [this](tk::WindowHandle window) { return set_view_point(window); }),
+      entry(DrawingBar::tables, TablesItem::layers, [this](tk::WindowHandle window) { return lists_->layers(window); }),
+      entry(DrawingBar::tables, TablesItem::blocks, [this](tk::WindowHandle window) { return lists_->blocks(window); }),
       entry(DrawingBar::tables, TablesItem::views,
-            [this](int window) {
+            [this](tk::WindowHandle window) {
               const int slot = slot_of(window);
               int ignored = 0;
               return lists_->views(window, slot >= 0 ? slots_[static_cast<std::size_t>(slot)].views_row : ignored);
             }),
-      entry(DrawingBar::tables, TablesItem::references, [this](int window) { return lists_->references(window); }),
+      entry(DrawingBar::tables, TablesItem::references, [this](tk::WindowHandle window) { return lists_->references(window); }),
   };
 }
 
-int DrawingWindows::slot_of(int window) const {
+int DrawingWindows::slot_of(tk::WindowHandle window) const {
   for (int index = 0; index < shell::kDrawingWindowCount; ++index) {
     if (slots_[static_cast<std::size_t>(index)].window == window) return index;
   }
@@ -94,7 +94,7 @@ void DrawingWindows::set_titles(int slot, int width_px) {
 // them): their drawings go too.
 std::vector<int> DrawingWindows::drop_stale_windows() {
   std::vector<int> dropped;
-  std::vector<int> live;
+  std::vector<tk::WindowHandle> live;
   for (int index = 0; index < shell::kDrawingWindowCount; ++index) {
     DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
     if (slot.window != table_.drawing_windows[static_cast<std::size_t>(index)]) {
@@ -126,9 +126,9 @@ void DrawingWindows::open(int index) {
   // The window, made on the slot's first open.
   if (slot.window == shell::kNoWindow) {
     set_titles(index, geometry.width);
-    const int window = toolkit_.tk_window_create(current.drawing_name, &slot.menus.bar, geometry.width,
+    const tk::WindowHandle window = toolkit_.tk_window_create(current.drawing_name, &slot.menus.bar, geometry.width,
                                                  geometry.height);
-    if (window < 0) {
+    if (window.is_none()) {
       toolkit_.tk_message(tk::kCentred, tk::kCentred, text(shell::MessageText::warning_title), kDisplayInitFailed);
       return;
     }
@@ -194,7 +194,7 @@ void DrawingWindows::open(int index) {
 
 // An empty window after a failed open says so in its drawing area.
 void DrawingWindows::show_nothing_loaded(int index) {
-  const int window = slots_[static_cast<std::size_t>(index)].window;
+  const tk::WindowHandle window = slots_[static_cast<std::size_t>(index)].window;
   if (!toolkit_.tk_window_select(window)) return;
   const gfx::Rect area = toolkit_.tk_window_rect(window, tk::WindowPart::drawing_area);
   gfx::ScreenSurface& surface = toolkit_.surface();
@@ -216,7 +216,7 @@ const db::DrawingRecord* DrawingWindows::window_record(shell::SourceTitle source
 
 // ---- Handlers ----------------------------------------------------------------
 
-int DrawingWindows::move(int window) {
+int DrawingWindows::move(tk::WindowHandle window) {
   const int index = slot_of(window);
   if (index < 0) return kNoCommand;
   toolkit_.tk_window_select(window);
@@ -228,7 +228,7 @@ int DrawingWindows::move(int window) {
   return kNoCommand;
 }
 
-int DrawingWindows::resize(int window) {
+int DrawingWindows::resize(tk::WindowHandle window) {
   const int index = slot_of(window);
   if (index < 0) return kNoCommand;
   toolkit_.tk_window_select(window);
@@ -241,14 +241,14 @@ int DrawingWindows::resize(int window) {
 }
 
 void DrawingWindows::restore_stored_rect(int index) {
-  const int window = slots_[static_cast<std::size_t>(index)].window;
+  const tk::WindowHandle window = slots_[static_cast<std::size_t>(index)].window;
   const shell::WindowGeometry geometry = stored(index);
   toolkit_.tk_window_set_rect(window, gfx::Rect::from_size(geometry.x, geometry.y, geometry.width, geometry.height));
   toolkit_.tk_window_select(window);
   toolkit_.tk_redraw_controls();
 }
 
-int DrawingWindows::min_max(int window) {
+int DrawingWindows::min_max(tk::WindowHandle window) {
   const int index = slot_of(window);
   if (index < 0) return kNoCommand;
   DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
@@ -267,7 +267,7 @@ int DrawingWindows::min_max(int window) {
   return code_of(ViewCommand::refit);
 }
 
-int DrawingWindows::close(int window) {
+int DrawingWindows::close(tk::WindowHandle window) {
   const int index = slot_of(window);
   if (index < 0) return code_of(ViewCommand::close);
   DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
@@ -281,20 +281,20 @@ int DrawingWindows::close(int window) {
   return code_of(ViewCommand::close);
 }
 
-int DrawingWindows::save_fast_view(int window) {
+int DrawingWindows::save_fast_view(tk::WindowHandle window) {
   const int index = slot_of(window);
   if (index < 0 || module_.find(window) == nullptr) return kNoCommand;
   return capture_.save_fvw(window, slots_[static_cast<std::size_t>(index)].record);
 }
 
-int DrawingWindows::plot(int window) {
+int DrawingWindows::plot(tk::WindowHandle window) {
   const int index = slot_of(window);
   if (index < 0 || module_.find(window) == nullptr) return kNoCommand;
   const DrawingSlot& slot = slots_[static_cast<std::size_t>(index)];
   return plotter_.plot(plot::PlotWindow{window, slot.record.drawing_name, module_.find(window)->view.get()});
 }
 
-int DrawingWindows::set_view_point(int window) {
+int DrawingWindows::set_view_point(tk::WindowHandle window) {
   const std::optional<drawing::Vector3> current = module_.view_point(window);
   if (!current) return code_of(ViewCommand::redraw);
   if (const std::optional<drawing::Vector3> chosen = run_view_point_dialog(toolkit_, *current)) {
@@ -304,7 +304,7 @@ int DrawingWindows::set_view_point(int window) {
   return code_of(ViewCommand::redraw);
 }
 
-int DrawingWindows::help(int) {
+int DrawingWindows::help(tk::WindowHandle) {
   toolkit_.tk_message(tk::kCentred, tk::kCentred, "Help", kHelpNotAvailable);
   return kNoCommand;
 }

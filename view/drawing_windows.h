@@ -31,11 +31,11 @@ inline constexpr char kHelpNotAvailable[] = "Help not available.";
 inline constexpr char kNothingLoaded[] = "No drawing loaded.";
 
 struct DrawingSlot {
-  int window = shell::kNoWindow;  // created on the first open, kept for the run
-  bool maximized = false;         // enlarged to the whole screen by " MinMax "
-  bool has_record = false;        // a record was copied at an open
-  db::DrawingRecord record;       // the window record
-  int views_row = 0;              // where the Views list was left
+  tk::WindowHandle window = shell::kNoWindow;  // created on the first open, kept for the run
+  bool maximized = false;                      // enlarged to the whole screen by " MinMax "
+  bool has_record = false;                     // a record was copied at an open
+  db::DrawingRecord record;                    // the window record
+  int views_row = 0;                           // where the Views list was left
   DrawingMenus menus;
 };
 
@@ -74,7 +74,7 @@ class DrawingWindows final : public shell::DrawingWindowsPort, public db::Window
 
  private:
   void build_descriptor();
-  int slot_of(int window) const;
+  int slot_of(tk::WindowHandle window) const;
   shell::WindowGeometry& stored(int slot) { return settings_.drawing_windows[static_cast<std::size_t>(slot)]; }
   void set_titles(int slot, int width_px);
   void restore_stored_rect(int slot);
@@ -83,14 +83,14 @@ class DrawingWindows final : public shell::DrawingWindowsPort, public db::Window
   std::vector<int> drop_stale_windows();
 
   // The handlers of the dispatch table.
-  int move(int window);
-  int resize(int window);
-  int min_max(int window);
-  int close(int window);
-  int save_fast_view(int window);
-  int plot(int window);
-  int set_view_point(int window);
-  int help(int window);
+  int move(tk::WindowHandle window);
+  int resize(tk::WindowHandle window);
+  int min_max(tk::WindowHandle window);
+  int close(tk::WindowHandle window);
+  int save_fast_view(tk::WindowHandle window);
+  int plot(tk::WindowHandle window);
+  int set_view_point(tk::WindowHandle window);
+  int help(tk::WindowHandle window);
 
   tk::Toolkit& toolkit_;
   const platform::DosPaths& paths_;

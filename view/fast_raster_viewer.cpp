@@ -53,7 +53,7 @@ int FastRasterViewer::open(RasterKind kind) {
   raster.file = std::move(file);
   raster.file_read = true;
   raster.caption = std::move(caption);
-  if (create_window(kind, check.width, check.height) < 0) {
+  if (create_window(kind, check.width, check.height).is_none()) {
     toolkit_.tk_message(kErrorPlace.x, kErrorPlace.y, error_title(),
                         "Cannot create window \nfor Fast Raster/FAX Viewing");
     return -1;
@@ -63,7 +63,7 @@ int FastRasterViewer::open(RasterKind kind) {
   return 0;
 }
 
-int FastRasterViewer::create_window(RasterKind kind, int image_width, int image_height) {
+tk::WindowHandle FastRasterViewer::create_window(RasterKind kind, int image_width, int image_height) {
   RasterWindow& raster = window(kind);
   const int line = toolkit_.tk_font_height();
   const bool resized = resize_on_ && resize_on_();
@@ -77,11 +77,11 @@ int FastRasterViewer::create_window(RasterKind kind, int image_width, int image_
     toolkit_.tk_menu_layout(raster.control, tk::MenuKind::pull_down);
     toolkit_.tk_menu_attach(raster.bar, 0, raster.control);
   }
-  const int handle =
+  const tk::WindowHandle handle =
       toolkit_.tk_window_create(kind == RasterKind::fast_view ? kFastRasterTitle : kFaxTitle, &raster.bar, width, height);
-  if (handle < 0) {
+  if (handle.is_none()) {
     toolkit_.tk_message(kErrorPlace.x, kErrorPlace.y, error_title(), "Cannot create raster window.");
-    return -1;
+    return tk::kNoWindow;
   }
   toolkit_.tk_window_min_size(handle, kMinimumSizePx, kMinimumSizePx);
   toolkit_.tk_window_show(handle, place.x, place.y);
@@ -93,7 +93,7 @@ int FastRasterViewer::create_window(RasterKind kind, int image_width, int image_
 
 void FastRasterViewer::draw_content(RasterKind kind) {
   RasterWindow& raster = window(kind);
-  if (raster.handle < 0) return;
+  if (raster.handle.is_none()) return;
   gfx::ScreenSurface& surface = toolkit_.surface();
   const gfx::Rect area = toolkit_.tk_window_rect(raster.handle, tk::WindowPart::drawing_area);
   toolkit_.tk_window_select(raster.handle);
@@ -147,7 +147,7 @@ void FastRasterViewer::run(RasterKind kind) {
 
 void FastRasterViewer::close(RasterKind kind) {
   RasterWindow& raster = window(kind);
-  if (raster.handle >= 0) {
+  if (!raster.handle.is_none()) {
     toolkit_.tk_window_bring_forward(raster.handle);
     toolkit_.tk_window_destroy(raster.handle);
   }

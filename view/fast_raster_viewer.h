@@ -53,7 +53,7 @@ class FastRasterViewer final : public shell::RasterWindowsPort, public db::Windo
   void run(RasterKind kind);
   void close(RasterKind kind);
   bool is_open(RasterKind kind) const { return window(kind).open; }
-  int handle(RasterKind kind) const { return window(kind).handle; }
+  tk::WindowHandle handle(RasterKind kind) const { return window(kind).handle; }
 
   // The record the window last drew from; nullptr before its first drawing.
   const db::DrawingRecord* window_record(RasterKind kind) const {
@@ -77,7 +77,7 @@ class FastRasterViewer final : public shell::RasterWindowsPort, public db::Windo
  private:
   struct RasterWindow {
     RasterWindow();
-    int handle = shell::kNoWindow;
+    tk::WindowHandle handle = shell::kNoWindow;
     bool open = false;
     // The file last opened in this window, whether it passed the check, and
     // the caption above it.
@@ -92,8 +92,8 @@ class FastRasterViewer final : public shell::RasterWindowsPort, public db::Windo
 
   RasterWindow& window(RasterKind kind) { return windows_[static_cast<std::size_t>(kind)]; }
   const RasterWindow& window(RasterKind kind) const { return windows_[static_cast<std::size_t>(kind)]; }
-  int& slot(RasterKind kind) { return kind == RasterKind::fast_view ? slots_.fv_window : slots_.fax_window; }
-  int create_window(RasterKind kind, int image_width, int image_height);
+  tk::WindowHandle& slot(RasterKind kind) { return kind == RasterKind::fast_view ? slots_.fv_window : slots_.fax_window; }
+  tk::WindowHandle create_window(RasterKind kind, int image_width, int image_height);
   void draw_content(RasterKind kind);
 
   tk::Toolkit& toolkit_;

@@ -14,7 +14,7 @@ constexpr int kMovedLeftPx = 165;
 
 }  // namespace
 
-int FastViewCapture::save_fvw(int window, const db::DrawingRecord& record) {
+int FastViewCapture::save_fvw(tk::WindowHandle window, const db::DrawingRecord& record) {
   toolkit_.tk_window_select(tk::kMainWindow);
   const int entry = descriptions_.select_view_entry(record);
   if (entry < 0) {
@@ -30,7 +30,7 @@ int FastViewCapture::save_fvw(int window, const db::DrawingRecord& record) {
   return 0;
 }
 
-void FastViewCapture::capture_view(int window, int entry, const db::DrawingRecord& record,
+void FastViewCapture::capture_view(tk::WindowHandle window, int entry, const db::DrawingRecord& record,
                                    std::string_view dos_file) {
   std::string& description = descriptions_.description(entry);
   toolkit_.tk_prompt(tk::kCentred, tk::kCentred, "Enter description", description, kDescriptionPromptLength);
@@ -47,7 +47,7 @@ void FastViewCapture::capture_view(int window, int entry, const db::DrawingRecor
   }
 }
 
-bool FastViewCapture::capture_wallet(int window, std::string_view dos_file) {
+bool FastViewCapture::capture_wallet(tk::WindowHandle window, std::string_view dos_file) {
   gfx::Rect frame = toolkit_.tk_window_rect(window, tk::WindowPart::outer);
   const gfx::Rect screen = toolkit_.surface().bounds();
   const int right_edge = screen.right - 1;
@@ -63,15 +63,15 @@ bool FastViewCapture::capture_wallet(int window, std::string_view dos_file) {
     frame = gfx::Rect::from_size(kMovedLeftPx, frame.top, frame.width(), frame.height());
     toolkit_.tk_window_set_rect(window, frame);
   }
-  const int wallet = toolkit_.tk_window_create(kWalletTitle, nullptr, kWalletWindowWidthPx, kWalletWindowHeightPx);
-  if (wallet >= 0) toolkit_.tk_window_show(wallet, 0, 0);
+  const tk::WindowHandle wallet = toolkit_.tk_window_create(kWalletTitle, nullptr, kWalletWindowWidthPx, kWalletWindowHeightPx);
+  if (!wallet.is_none()) toolkit_.tk_window_show(wallet, 0, 0);
 
   gfx::ScreenSurface& surface = toolkit_.surface();
   const gfx::Rect area = toolkit_.tk_window_rect(window, tk::WindowPart::drawing_area);
   shrink_into_wallet(surface, area, surface);
   files_.write(kWalletArea, dos_file, {kWalletArea.left, kWalletArea.top});
 
-  if (wallet >= 0) toolkit_.tk_window_destroy(wallet);
+  if (!wallet.is_none()) toolkit_.tk_window_destroy(wallet);
   toolkit_.tk_window_bring_forward(window);
   toolkit_.tk_cursor_show();
   return true;

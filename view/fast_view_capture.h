@@ -29,14 +29,14 @@ class FastViewCapture {
 
   // The handler of " Save FVW " for the drawing window `window` showing
   // the drawing of `record` (its window record): command code 0.
-  int save_fvw(int window, const db::DrawingRecord& record);
+  int save_fvw(tk::WindowHandle window, const db::DrawingRecord& record);
 
   // The wallet capture of `window` into `dos_file`: false when the window
   // is too big (after the warning). Write failures are not reported.
-  bool capture_wallet(int window, std::string_view dos_file);
+  bool capture_wallet(tk::WindowHandle window, std::string_view dos_file);
 
  private:
-  void capture_view(int window, int entry, const db::DrawingRecord& record, std::string_view dos_file);
+  void capture_view(tk::WindowHandle window, int entry, const db::DrawingRecord& record, std::string_view dos_file);
 
   tk::Toolkit& toolkit_;
   FastViewFiles& files_;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/ui_toolkit/menu.h"
+#include "shell/ui_toolkit/window_handle.h"
 #include "view/display_module/drawing/drawing_view.h"
 #include "view/display_module/drawing/renderer.h"
 #include "view/display_module/dwg/drawing_model.h"
@@ -18,7 +19,7 @@
 namespace tessary::view {
 
 struct OpenDrawing {
-  int window = -1;                 // toolkit window handle
+  tk::WindowHandle window = tk::kNoWindow;
   std::string dos_path;            // the file it was read from
   std::unique_ptr<dwg::Drawing> drawing;
   std::unique_ptr<drawing::ExternalReferenceFiles> references;

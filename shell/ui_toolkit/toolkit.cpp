@@ -98,8 +98,8 @@ void Toolkit::tk_menu_attach(Menu& bar, int entry, Menu& pull_down) {
 }
 
 gfx::Rect Toolkit::bar_rect_for(const Menu& menu) {
-  for (int handle : z_order_) {
-    const Window& window = windows_[handle];
+  for (const WindowHandle handle : z_order_) {
+    const Window& window = windows_[handle.number()];
     if (window.visible && window.menu_bar == &menu) return window.menu_bar_rect();
   }
   return gfx::Rect{0, 0, surface_.width(), Window::kMenuBarPx};
@@ -110,9 +110,9 @@ MenuChoice Toolkit::tk_run_menu(Menu& menu, BarEntry entry) {
     return MenuChoice::of_pop_up(run_pop_up(*painter_, *input_, menu, input_->mouse().position));
   }
   const gfx::Rect bar = bar_rect_for(menu);
-  int owner = kMainWindow;
-  for (const int handle : z_order_) {
-    if (windows_[handle].visible && windows_[handle].menu_bar == &menu) owner = handle;
+  WindowHandle owner = kMainWindow;
+  for (const WindowHandle handle : z_order_) {
+    if (windows_[handle.number()].visible && windows_[handle.number()].menu_bar == &menu) owner = handle;
   }
   // A press on another window is left for that window's own loop.
   const auto belongs_elsewhere = [&](gfx::Point point) { return tk_top_window(point) != owner; };
@@ -124,12 +124,12 @@ MenuChoice Toolkit::tk_run_menu(Menu& menu, BarEntry entry) {
   // after the run they are put back over it.
   const auto level = std::find(z_order_.begin(), z_order_.end(), owner);
   const bool covered =
-      level != z_order_.end() && std::any_of(std::next(level), z_order_.end(), [&](int handle) {
-        return windows_[handle].visible && !windows_[handle].outer.intersect(bar).empty();
+      level != z_order_.end() && std::any_of(std::next(level), z_order_.end(), [&](WindowHandle handle) {
+        return windows_[handle.number()].visible && !windows_[handle.number()].outer.intersect(bar).empty();
       });
   // The bar's look (a kept highlight) belongs to its own window's picture.
   const auto keep_bar = [&] {
-    store_picture(windows_[owner], bar);
+    store_picture(windows_[owner.number()], bar);
     if (covered) composite();
   };
   const int code = run_menu_bar(*painter_, *input_, menu, bar, entry == BarEntry::kept_lit, belongs_elsewhere,
@@ -143,7 +143,7 @@ void Toolkit::tk_redraw_controls() {
   const Window* window = find_window(current_);
   if (!window || !window->visible || !window->menu_bar) return;
   keep_pictures();
-  Window& target = windows_[current_];
+  Window& target = windows_[current_.number()];
   paint_menu_bar(*painter_, *target.menu_bar, target.menu_bar_rect(), -1);
   // Keep the new bar in the window's picture, then put back what lies above.
   store_picture(target, target.menu_bar_rect());

@@ -30,11 +30,12 @@
 #include "shell/ui_toolkit/progress_box.h"
 #include "shell/ui_toolkit/transcript.h"
 #include "shell/ui_toolkit/window.h"
+#include "shell/ui_toolkit/window_handle.h"
 
 namespace tessary::tk {
 
 inline constexpr int kCentred = -1;
-inline constexpr int kMainWindow = 0;
+// The numbers of the handles tk_window_create hands out.
 inline constexpr int kFirstWindowHandle = 1;
 inline constexpr int kLastWindowHandle = 7;
 
@@ -147,19 +148,19 @@ class Toolkit {
   // ---- Windows ------------------------------------------------------------
   // The main window (handle 0): the whole screen, its title bar and menu bar
   // at the top, the desktop below.
-  int tk_main_window_create(std::string_view title, Menu* menu_bar);
-  // Handle 1..7; -1 when all are used. `menu_bar` may be nullptr; it must
-  // outlive the window. The window stays hidden until shown.
-  int tk_window_create(std::string_view title, Menu* menu_bar, int width, int height);
+  WindowHandle tk_main_window_create(std::string_view title, Menu* menu_bar);
+  // Handle 1..7; kNoWindow when all are used. `menu_bar` may be nullptr; it
+  // must outlive the window. The window stays hidden until shown.
+  WindowHandle tk_window_create(std::string_view title, Menu* menu_bar, int width, int height);
   // Shows the window at x, y (-1 centres), on top, and makes it current.
-  void tk_window_show(int handle, int x, int y);
+  void tk_window_show(WindowHandle handle, int x, int y);
   // Makes the window the drawing target (the clip becomes its drawing area):
   // false (nothing changes) when it is not visible. 0 is the main window.
-  bool tk_window_select(int handle);
+  bool tk_window_select(WindowHandle handle);
   // The part `which` of the window, x1, y1, x2, y2 (half open). Empty for a
   // handle that is not in use.
-  gfx::Rect tk_window_rect(int handle, WindowPart which) const;
-  void tk_window_min_size(int handle, int width, int height);
+  gfx::Rect tk_window_rect(WindowHandle handle, WindowPart which) const;
+  void tk_window_min_size(WindowHandle handle, int width, int height);
   // The user drags the current window's lower-right corner (mouse, or the
   // arrows and Enter; Escape gives the old size back).
   void tk_window_resize();
@@ -167,18 +168,18 @@ class Toolkit {
   void tk_window_move();
   // Raises a covered window (the drawing area shows its kept picture) or
   // just selects it when nothing covers it.
-  void tk_window_bring_forward(int handle);
+  void tk_window_bring_forward(WindowHandle handle);
   // Places the window at an outer rectangle (kept at least its minimum size).
-  void tk_window_set_rect(int handle, const gfx::Rect& outer);
-  void tk_window_set_title(int handle, std::string_view title);
+  void tk_window_set_rect(WindowHandle handle, const gfx::Rect& outer);
+  void tk_window_set_title(WindowHandle handle, std::string_view title);
   // Hides the window; its handle stays in use.
-  void tk_window_hide(int handle);
+  void tk_window_hide(WindowHandle handle);
   // Hides the window and frees its handle.
-  void tk_window_destroy(int handle);
-  bool tk_window_visible(int handle) const;
-  // Topmost visible window (containing the point); 0 if none.
-  int tk_top_window(std::optional<gfx::Point> point = std::nullopt) const;
-  int tk_current_window() const { return current_; }
+  void tk_window_destroy(WindowHandle handle);
+  bool tk_window_visible(WindowHandle handle) const;
+  // Topmost visible window (containing the point); the main window if none.
+  WindowHandle tk_top_window(std::optional<gfx::Point> point = std::nullopt) const;
+  WindowHandle tk_current_window() const { return current_; }
 
   // ---- Input state, cursor, screen ----------------------------------------
   // The current mouse event, position first.
@@ -219,8 +220,8 @@ class Toolkit {
   void present() { input_->present(); }
 
  private:
-  Window& window(int handle);
-  const Window* find_window(int handle) const;
+  Window& window(WindowHandle handle);
+  const Window* find_window(WindowHandle handle) const;
   void paint_desktop();
   void keep_pictures();
   // Copies the screen inside `region` into the window's picture, and puts
@@ -230,7 +231,7 @@ class Toolkit {
   // A window's outer rectangle moved to lie on the screen.
   gfx::Rect on_screen(const gfx::Rect& outer) const;
   void composite();
-  void raise(int handle);
+  void raise(WindowHandle handle);
   void drag_window(bool resize);
   gfx::Rect bar_rect_for(const Menu& menu);
 
@@ -243,8 +244,8 @@ class Toolkit {
   std::unique_ptr<Input> input_;
   Transcript transcript_;
   std::vector<Window> windows_;   // index = handle, 0 the main window
-  std::vector<int> z_order_;      // bottom first
-  int current_ = kMainWindow;
+  std::vector<WindowHandle> z_order_;      // bottom first
+  WindowHandle current_ = kMainWindow;
   std::vector<std::unique_ptr<Box>> notices_;
   std::function<void(int)> exit_handler_;
   // The menu that left a press waiting for another window's loop; if that

@@ -15,11 +15,11 @@ constexpr int kKeyStepPx = 8;
 
 }  // namespace
 
-Window& Toolkit::window(int handle) { return windows_.at(static_cast<std::size_t>(handle)); }
+Window& Toolkit::window(WindowHandle handle) { return windows_.at(static_cast<std::size_t>(handle.number())); }
 
-const Window* Toolkit::find_window(int handle) const {
-  if (handle < 0 || handle >= static_cast<int>(windows_.size())) return nullptr;
-  const Window& window = windows_[static_cast<std::size_t>(handle)];
+const Window* Toolkit::find_window(WindowHandle handle) const {
+  if (handle.is_none() || handle.number() >= static_cast<int>(windows_.size())) return nullptr;
+  const Window& window = windows_[static_cast<std::size_t>(handle.number())];
   return window.in_use ? &window : nullptr;
 }
 
@@ -63,11 +63,11 @@ gfx::Rect Toolkit::on_screen(const gfx::Rect& outer) const {
 
 void Toolkit::keep_pictures() {
   for (std::size_t level = 0; level < z_order_.size(); ++level) {
-    Window& window = windows_[z_order_[level]];
+    Window& window = windows_[z_order_[level].number()];
     const gfx::Rect outer = window.outer;
     std::vector<gfx::Rect> above;
     for (std::size_t higher = level + 1; higher < z_order_.size(); ++higher) {
-      const gfx::Rect overlap = windows_[z_order_[higher]].outer.intersect(outer);
+      const gfx::Rect overlap = windows_[z_order_[higher].number()].outer.intersect(outer);
       if (!overlap.empty()) above.push_back(overlap);
     }
     if (above.empty()) {
@@ -95,22 +95,22 @@ void Toolkit::keep_pictures() {
 
 void Toolkit::composite() {
   if (z_order_.empty() || z_order_.front() != kMainWindow) paint_desktop();
-  for (const int handle : z_order_) {
-    const Window& window = windows_[handle];
+  for (const WindowHandle handle : z_order_) {
+    const Window& window = windows_[handle.number()];
     show_picture(window);
   }
 }
 
-void Toolkit::raise(int handle) {
+void Toolkit::raise(WindowHandle handle) {
   keep_pictures();
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), handle), z_order_.end());
   z_order_.push_back(handle);
-  const Window& window = windows_[handle];
+  const Window& window = windows_[handle.number()];
   show_picture(window);
 }
 
-int Toolkit::tk_main_window_create(std::string_view title, Menu* menu_bar) {
-  Window& main = windows_[kMainWindow];
+WindowHandle Toolkit::tk_main_window_create(std::string_view title, Menu* menu_bar) {
+  Window& main = windows_[kMainWindow.number()];
   main.in_use = true;
   main.visible = true;
   main.framed = false;
@@ -133,9 +133,10 @@ int Toolkit::tk_main_window_create(std::string_view title, Menu* menu_bar) {
   return kMainWindow;
 }
 
-int Toolkit::tk_window_create(std::string_view title, Menu* menu_bar, int width, int height) {
-  for (int handle = kFirstWindowHandle; handle <= kLastWindowHandle; ++handle) {
-    Window& window = windows_[handle];
+WindowHandle Toolkit::tk_window_create(std::string_view title, Menu* menu_bar, int width, int height) {
+  for (int number = kFirstWindowHandle; number <= kLastWindowHandle; ++number) {
+    const WindowHandle handle{number};
+    Window& window = windows_[handle.number()];
     if (window.in_use) continue;
     window = Window{};
     window.in_use = true;
@@ -146,18 +147,18 @@ int Toolkit::tk_window_create(std::string_view title, Menu* menu_bar, int width,
     width = std::clamp(width, 2 * Window::kFramePx + 16, surface_.width());
     height = std::clamp(height, smallest_height, surface_.height());
     window.outer = gfx::Rect::from_size(0, 0, width, height);
-    transcript_.write("window", {"created", std::to_string(handle), window.title});
+    transcript_.write("window", {"created", std::to_string(handle.number()), window.title});
     return handle;
   }
-  return -1;
+  return kNoWindow;
 }
 
-void Toolkit::tk_window_show(int handle, int x, int y) {
+void Toolkit::tk_window_show(WindowHandle handle, int x, int y) {
   if (!find_window(handle) || handle == kMainWindow) {
     tk_window_select(handle);
     return;
   }
-  Window& window = windows_[handle];
+  Window& window = windows_[handle.number()];
   const int width = window.outer.width();
   const int height = window.outer.height();
   const gfx::Rect screen = surface_.bounds();
@@ -182,11 +183,11 @@ void Toolkit::tk_window_show(int handle, int x, int y) {
   }
   current_ = handle;
   surface_.set_clip(window.drawing_area());
-  transcript_.write("window", {"shown", std::to_string(handle), window.title,
+  transcript_.write("window", {"shown", std::to_string(handle.number()), window.title,
                                std::to_string(window.outer.left), std::to_string(window.outer.top)});
 }
 
-bool Toolkit::tk_window_select(int handle) {
+bool Toolkit::tk_window_select(WindowHandle handle) {
   const Window* window = find_window(handle);
   if (handle == kMainWindow && !window) {
     current_ = kMainWindow;
@@ -199,7 +200,7 @@ bool Toolkit::tk_window_select(int handle) {
   return true;
 }
 
-gfx::Rect Toolkit::tk_window_rect(int handle, WindowPart which) const {
+gfx::Rect Toolkit::tk_window_rect(WindowHandle handle, WindowPart which) const {
   const Window* window = find_window(handle);
   if (!window) {
     if (handle == kMainWindow && which == WindowPart::outer) return surface_.bounds();
@@ -208,21 +209,21 @@ gfx::Rect Toolkit::tk_window_rect(int handle, WindowPart which) const {
   return window->rect(which);
 }
 
-void Toolkit::tk_window_min_size(int handle, int width, int height) {
+void Toolkit::tk_window_min_size(WindowHandle handle, int width, int height) {
   if (!find_window(handle)) return;
-  Window& window = windows_[handle];
+  Window& window = windows_[handle.number()];
   window.min_width_px = std::max(1, width);
   window.min_height_px = std::max(1, height);
 }
 
-bool Toolkit::tk_window_visible(int handle) const {
+bool Toolkit::tk_window_visible(WindowHandle handle) const {
   const Window* window = find_window(handle);
   return window && window->visible;
 }
 
-void Toolkit::tk_window_set_rect(int handle, const gfx::Rect& outer) {
+void Toolkit::tk_window_set_rect(WindowHandle handle, const gfx::Rect& outer) {
   if (!find_window(handle) || handle == kMainWindow) return;
-  Window& window = windows_[handle];
+  Window& window = windows_[handle.number()];
   const int smallest_height = 2 * Window::kFramePx + Window::kTitleBarPx +
                               (window.menu_bar ? Window::kMenuBarPx : 0);
   const int width = std::clamp(std::max(outer.width(), window.min_width_px), 2 * Window::kFramePx + 16,
@@ -253,9 +254,9 @@ void Toolkit::tk_window_set_rect(int handle, const gfx::Rect& outer) {
   if (current_ == handle) surface_.set_clip(window.drawing_area());
 }
 
-void Toolkit::tk_window_set_title(int handle, std::string_view title) {
+void Toolkit::tk_window_set_title(WindowHandle handle, std::string_view title) {
   if (!find_window(handle)) return;
-  Window& window = windows_[handle];
+  Window& window = windows_[handle.number()];
   window.title = std::string(title);
   if (!window.visible) return;
   keep_pictures();
@@ -265,43 +266,43 @@ void Toolkit::tk_window_set_title(int handle, std::string_view title) {
   composite();
 }
 
-void Toolkit::tk_window_hide(int handle) {
+void Toolkit::tk_window_hide(WindowHandle handle) {
   if (!find_window(handle) || handle == kMainWindow) return;
-  Window& window = windows_[handle];
+  Window& window = windows_[handle.number()];
   if (!window.visible) return;
   keep_pictures();
   window.visible = false;
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), handle), z_order_.end());
   composite();
   if (current_ == handle) tk_window_select(kMainWindow);
-  transcript_.write("window", {"closed", std::to_string(handle), window.title});
+  transcript_.write("window", {"closed", std::to_string(handle.number()), window.title});
 }
 
-void Toolkit::tk_window_destroy(int handle) {
+void Toolkit::tk_window_destroy(WindowHandle handle) {
   if (!find_window(handle) || handle == kMainWindow) return;
   tk_window_hide(handle);
-  windows_[handle] = Window{};
+  windows_[handle.number()] = Window{};
 }
 
-void Toolkit::tk_window_bring_forward(int handle) {
+void Toolkit::tk_window_bring_forward(WindowHandle handle) {
   const Window* window = find_window(handle);
   if (!window || !window->visible) return;
   const auto place = std::find(z_order_.begin(), z_order_.end(), handle);
   bool covered = false;
   for (auto above = place + 1; above < z_order_.end(); ++above) {
-    if (!windows_[*above].outer.intersect(window->outer).empty()) covered = true;
+    if (!windows_[above->number()].outer.intersect(window->outer).empty()) covered = true;
   }
   if (covered) raise(handle);
   tk_window_select(handle);
 }
 
-int Toolkit::tk_top_window(std::optional<gfx::Point> point) const {
+WindowHandle Toolkit::tk_top_window(std::optional<gfx::Point> point) const {
   for (auto level = z_order_.rbegin(); level != z_order_.rend(); ++level) {
-    const Window& window = windows_[*level];
+    const Window& window = windows_[level->number()];
     if (!window.visible) continue;
     if (!point || window.outer.contains(*point)) return *level;
   }
-  return 0;
+  return kMainWindow;
 }
 
 void Toolkit::tk_window_resize() { drag_window(true); }
@@ -309,10 +310,10 @@ void Toolkit::tk_window_resize() { drag_window(true); }
 void Toolkit::tk_window_move() { drag_window(false); }
 
 void Toolkit::drag_window(bool resize) {
-  const int handle = current_;
-  if (!find_window(handle) || handle == kMainWindow || !windows_[handle].visible) return;
+  const WindowHandle handle = current_;
+  if (!find_window(handle) || handle == kMainWindow || !windows_[handle.number()].visible) return;
   raise(handle);
-  Window& window = windows_[handle];
+  Window& window = windows_[handle.number()];
   const gfx::Rect original = window.outer;
   const gfx::Rect screen = surface_.bounds();
   gfx::Rect wanted = original;

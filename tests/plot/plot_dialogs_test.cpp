@@ -72,7 +72,7 @@ struct Window {
   explicit Window(drawing::RenderLimits limits = {}) : view(drawing, fonts, display, nullptr, 300, 300, limits) {
     view.extents();
   }
-  PlotWindow target() { return PlotWindow{-1, "A100    ", &view}; }
+  PlotWindow target() { return PlotWindow{tk::kNoWindow, "A100    ", &view}; }
 };
 
 struct Plotting {

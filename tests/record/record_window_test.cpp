@@ -212,7 +212,7 @@ TEST_F(RecordWindowTest, TitleBarClickMovesAndKeepsTheLoopAClickElsewhereLeaves)
   start("click 200 45\nkey Enter\nkey N\nclick 630 470\n");
   const gfx::Rect title_bar = toolkit->tk_window_rect(window->handle(), tk::WindowPart::title_bar);
   ASSERT_TRUE(title_bar.contains({200, 45})) << title_bar.top << " " << title_bar.bottom;
-  ASSERT_EQ(toolkit->tk_top_window(gfx::Point{630, 470}), 0);
+  ASSERT_EQ(toolkit->tk_top_window(gfx::Point{630, 470}), tk::kMainWindow);
   run_window();  // returns after the click on the desktop, without Escape
   EXPECT_EQ(rig.store.current_record_number(), 1);  // Next ran after the move
 }

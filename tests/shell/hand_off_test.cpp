@@ -62,13 +62,13 @@ struct Rig {
   }
 
   void show(TopWindow top) {
-    auto open = [this](int& slot) {
+    auto open = [this](tk::WindowHandle& slot) {
       slot = toolkit->tk_window_create("Window", nullptr, 100, 80);
       toolkit->tk_window_show(slot, 50, 50);
     };
-    int other = kNoWindow;
+    tk::WindowHandle other = kNoWindow;
     // Every window is open; the chosen one is shown last.
-    const std::vector<std::pair<TopWindow, int*>> windows = {
+    const std::vector<std::pair<TopWindow, tk::WindowHandle*>> windows = {
         {TopWindow::record, &slots.record_window},
         {TopWindow::fv, &slots.fv_window},
         {TopWindow::drawing2, &slots.drawing_windows[1]},

@@ -77,7 +77,7 @@ TEST(SaveConfig, NewFileAsksNothing) {
 
 TEST(SaveConfig, OpenWindowsWriteTheirRectangles) {
   ConfigurationFixture fixture("key Enter\n");
-  const int handle = fixture.toolkit->tk_window_create("Drawing", nullptr, 200, 150);
+  const tk::WindowHandle handle = fixture.toolkit->tk_window_create("Drawing", nullptr, 200, 150);
   fixture.toolkit->tk_window_show(handle, 40, 60);
   fixture.slots.drawing_windows[1] = handle;
   const gfx::Rect outer = fixture.toolkit->tk_window_rect(handle, tk::WindowPart::outer);
@@ -130,7 +130,7 @@ TEST(LoadConfig, DirectoryIsNoConfigurationFile) {
 TEST(LoadConfig, ColoursReachTheToolkitStyles) {
   ConfigurationFixture fixture("");
   fixture.scratch.write("ST01.CFG", "AC: 4\r\nLC: 5\r\nNC: 6\r\nFC: 12\r\nA1: 1 2 3 4\r\n");
-  fixture.slots.drawing_windows[0] = 3;
+  fixture.slots.drawing_windows[0] = tk::WindowHandle{3};
   fixture.slots.drawing_slot_states[0] = 0;
   fixture.configuration.load("st01.cfg");  // found without regard to case
   const tk::Theme& theme = fixture.toolkit->painter().theme();

@@ -28,7 +28,7 @@ class FakeRecordWindow : public RecordWindowPort {
     calls_.log += "record create;";
     calls_.time_at_record_ms = toolkit_.backend().now_ms();
     if (fail) return false;
-    const int handle = toolkit_.tk_window_create("Record", nullptr, 300, 200);
+    const tk::WindowHandle handle = toolkit_.tk_window_create("Record", nullptr, 300, 200);
     const ScreenPosition at = shell_.settings().record_window;
     toolkit_.tk_window_show(handle, at.x, at.y);
     shell_.window_slots().record_window = handle;
@@ -109,7 +109,7 @@ ShellRun run_shell(const std::string& script, StartMode mode = StartMode::dos,
   try {
     shell.start();
     if (with_drawing_window) {
-      const int handle = toolkit->tk_window_create("Drawing", nullptr, 100, 100);
+      const tk::WindowHandle handle = toolkit->tk_window_create("Drawing", nullptr, 100, 100);
       toolkit->tk_window_show(handle, 400, 300);
       shell.window_slots().drawing_windows[1] = handle;
       shell.window_slots().drawing_slot_states[1] = 0;
@@ -188,7 +188,7 @@ TEST(ShellStartup, IconSurvivesAWindowPassingOverIt) {
   const std::vector<std::uint8_t> before = icon_pixels();
   const Icon expected = default_acad_icon();
   EXPECT_EQ(before, expected.pixels);
-  const int handle = toolkit->tk_window_create("Over", nullptr, 100, 100);
+  const tk::WindowHandle handle = toolkit->tk_window_create("Over", nullptr, 100, 100);
   toolkit->tk_window_show(handle, 540, 20);
   EXPECT_NE(icon_pixels(), before);
   toolkit->tk_window_show(handle, 100, 300);  // moved away

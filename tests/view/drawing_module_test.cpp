@@ -49,7 +49,7 @@ class DrawingModuleTest : public ::testing::Test {
   std::unique_ptr<DrawingModule> module;
   DrawingMenus menus;
   MenuDescriptor descriptor;
-  int window = -1;
+  tk::WindowHandle window = tk::kNoWindow;
 };
 
 TEST_F(DrawingModuleTest, RedrawsFromMemoryAfterTheFileIsDeletedOrReplaced) {

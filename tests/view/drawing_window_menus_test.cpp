@@ -52,10 +52,10 @@ TEST(DrawingMenus, ItemsAndKeysAsTheWindowShowsThem) {
 
 TEST(MenuDescriptor, FindsOnlyEnabledEntriesWithHandlers) {
   MenuDescriptor descriptor;
-  descriptor.entries = {{0x11, true, [](int) { return 258; }}, {0x21, false, [](int) { return 259; }},
+  descriptor.entries = {{0x11, true, [](tk::WindowHandle) { return 258; }}, {0x21, false, [](tk::WindowHandle) { return 259; }},
                         {0x31, true, {}}};
   ASSERT_NE(descriptor.find(0x11), nullptr);
-  EXPECT_EQ(descriptor.find(0x11)->handler(2), 258);
+  EXPECT_EQ(descriptor.find(0x11)->handler(tk::WindowHandle{2}), 258);
   EXPECT_EQ(descriptor.find(0x21), nullptr);
   EXPECT_EQ(descriptor.find(0x31), nullptr);
   EXPECT_EQ(descriptor.find(0x41), nullptr);

@@ -39,8 +39,8 @@ class FastRasterWindowTest : public ::testing::Test {
   }
 
   // A window whose drawing area shows vertical stripes of every colour.
-  int striped_window(gfx::Rect outer) {
-    const int handle = toolkit->tk_window_create("A100", nullptr, outer.width(), outer.height());
+  tk::WindowHandle striped_window(gfx::Rect outer) {
+    const tk::WindowHandle handle = toolkit->tk_window_create("A100", nullptr, outer.width(), outer.height());
     toolkit->tk_window_show(handle, outer.left, outer.top);
     const gfx::Rect area = toolkit->tk_window_rect(handle, tk::WindowPart::drawing_area);
     for (int x = area.left; x < area.right; ++x) {
@@ -112,7 +112,7 @@ TEST_F(FastRasterWindowTest, WithoutAFreeWindowNothingIsLeftBehind) {
   gfx::ScreenSurface picture(294, 254);
   write("A100.FV0", wallet_file_of(picture));
   start("key Enter\nkey Enter\nkey Enter\n");
-  while (toolkit->tk_window_create("taken", nullptr, 100, 100) >= 0) {
+  while (!toolkit->tk_window_create("taken", nullptr, 100, 100).is_none()) {
   }
   EXPECT_EQ(viewer->open(RasterKind::fast_view), -1);
   std::vector<std::string> messages;
@@ -127,7 +127,7 @@ TEST_F(FastRasterWindowTest, WithoutAFreeWindowNothingIsLeftBehind) {
 
 TEST_F(FastRasterWindowTest, WalletCaptureMovesACoveredWindowAndShrinksItsDrawingArea) {
   start("key Enter\n");  // entry 0 of the list
-  const int window = striped_window(gfx::Rect::from_size(20, 60, 300, 300));
+  const tk::WindowHandle window = striped_window(gfx::Rect::from_size(20, 60, 300, 300));
   const gfx::Rect area_before = toolkit->tk_window_rect(window, tk::WindowPart::drawing_area);
   gfx::ScreenSurface expected;
   shrink_into_wallet(toolkit->surface(), area_before, expected);
@@ -138,7 +138,7 @@ TEST_F(FastRasterWindowTest, WalletCaptureMovesACoveredWindowAndShrinksItsDrawin
   EXPECT_FALSE(tk::testing::last_line(*toolkit, "window").empty());
   bool wallet_shown = false;
   for (const std::string& line : toolkit->transcript().lines()) {
-    if (line == "window\tshown\t" + std::to_string(window + 1) + "\t** Wallet Image **\t0\t0") wallet_shown = true;
+    if (line == "window\tshown\t" + std::to_string(window.number() + 1) + "\t** Wallet Image **\t0\t0") wallet_shown = true;
   }
   EXPECT_TRUE(wallet_shown);
 
@@ -155,7 +155,7 @@ TEST_F(FastRasterWindowTest, WalletCaptureMovesACoveredWindowAndShrinksItsDrawin
 
 TEST_F(FastRasterWindowTest, AWindowTooBigForTheWalletIsRefused) {
   start("key Enter\nkey Enter\n");
-  const int window = striped_window(gfx::Rect::from_size(10, 10, 500, 400));
+  const tk::WindowHandle window = striped_window(gfx::Rect::from_size(10, 10, 500, 400));
   capture->save_fvw(window, window_record("A100"));
   EXPECT_EQ(tk::testing::last_line(*toolkit, "message"),
             "message\tWarning:\tSource window is too big for operation\\nPlease reduce the size and try again.");
@@ -164,7 +164,7 @@ TEST_F(FastRasterWindowTest, AWindowTooBigForTheWalletIsRefused) {
 
 TEST_F(FastRasterWindowTest, AUserViewIsDescribedSavedAndWrittenFromTheDrawingArea) {
   start("key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Ctrl+Y\ntype Valve section\nkey Enter\n");
-  const int window = striped_window(gfx::Rect::from_size(200, 100, 250, 200));
+  const tk::WindowHandle window = striped_window(gfx::Rect::from_size(200, 100, 250, 200));
   // The window shows B200 of C:\DEPOT while the current record is A100 of
   // C:\PLANS: name and directory are the window record's.
   std::filesystem::create_directories(office.directory() / "DEPOT");
@@ -187,7 +187,7 @@ TEST_F(FastRasterWindowTest, AUserViewIsDescribedSavedAndWrittenFromTheDrawingAr
 
 TEST_F(FastRasterWindowTest, ACancelledListWritesNothing) {
   start("key Escape\n");
-  const int window = striped_window(gfx::Rect::from_size(200, 100, 250, 200));
+  const tk::WindowHandle window = striped_window(gfx::Rect::from_size(200, 100, 250, 200));
   EXPECT_EQ(capture->save_fvw(window, window_record("A100")), 0);
   EXPECT_TRUE(std::filesystem::is_empty(plans()));
   EXPECT_FALSE(std::filesystem::exists(plans() / "A100.FDB"));

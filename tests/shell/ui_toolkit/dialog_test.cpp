@@ -131,7 +131,7 @@ TEST(InputTest, MenuChoiceByClickLeavesNoHeldButton) {
   Menu bar({{"Control", 'C'}});
   Menu control({{"Move", 'M'}});
   toolkit->tk_menu_attach(bar, 0, control);
-  const int handle = toolkit->tk_window_create("Record", &bar, 300, 200);
+  const tk::WindowHandle handle = toolkit->tk_window_create("Record", &bar, 300, 200);
   toolkit->tk_window_show(handle, 0, 0);
   EXPECT_EQ(toolkit->tk_run_menu(bar).code, menu_code(0, 0));
   EXPECT_EQ(toolkit->tk_mouse_state().buttons, 0u);

@@ -90,7 +90,7 @@ TEST_F(MenuTest, OneClickLeavesThisMenuAndActsOnTheWindowUnderIt) {
   Menu control({{"Move", 'M'}, {"Resize", 'R'}});
   start("click 115 133\nkey R\nclick 250 250\nkey Alt+F\nkey L\n");
   toolkit->tk_menu_attach(record_bar, 0, control);
-  const int record = toolkit->tk_window_create("Record", &record_bar, 300, 200);
+  const WindowHandle record = toolkit->tk_window_create("Record", &record_bar, 300, 200);
   toolkit->tk_window_show(record, 100, 100);
   EXPECT_EQ(toolkit->tk_run_menu(bar).code, kMenuNone);
   EXPECT_EQ(toolkit->tk_top_window(toolkit->tk_mouse_state().position), record);
@@ -103,7 +103,7 @@ TEST_F(MenuTest, OneClickLeavesThisMenuAndActsOnTheWindowUnderIt) {
   // When the Record window's loop does not read the press, the main bar
   // drops it rather than handling the same click twice.
   start("click 250 250\nkey Alt+F\nkey L\n");
-  const int again = toolkit->tk_window_create("Record", &record_bar, 300, 200);
+  const WindowHandle again = toolkit->tk_window_create("Record", &record_bar, 300, 200);
   toolkit->tk_window_show(again, 100, 100);
   EXPECT_EQ(toolkit->tk_run_menu(bar).code, kMenuNone);
   EXPECT_EQ(toolkit->tk_run_menu(bar).code, menu_code(0, 0));

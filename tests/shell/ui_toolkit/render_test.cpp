@@ -37,7 +37,7 @@ TEST(RenderTest, ShotsReadBackAsTheScreen) {
   toolkit->tk_main_window_create(" Tessary ", &bar);
   Menu record_bar({{"Control", 'C'}, {"Database", 'D'}, {"Search ", 'S'}, {"Next ", 'N'},
                    {"Previous", 'P'}, {" View ", 'V'}});
-  const int record = toolkit->tk_window_create("Record", &record_bar, 580, 395);
+  const WindowHandle record = toolkit->tk_window_create("Record", &record_bar, 580, 395);
   toolkit->tk_window_show(record, 40, 60);
   toolkit->painter().text({60, 130}, "Lookup Name     : A100 GROUND FLOOR", 14);
   EXPECT_EQ(toolkit->tk_run_menu(bar).code, kMenuNone);

@@ -13,11 +13,11 @@ using testing::last_line;
 TEST(WindowTest, HandlesRunOutAfterSeven) {
   auto toolkit = headless("");
   for (int expected = 1; expected <= 7; ++expected) {
-    EXPECT_EQ(toolkit->tk_window_create("Drawing", nullptr, 200, 150), expected);
+    EXPECT_EQ(toolkit->tk_window_create("Drawing", nullptr, 200, 150), WindowHandle{expected});
   }
-  EXPECT_EQ(toolkit->tk_window_create("Eighth", nullptr, 200, 150), -1);
-  toolkit->tk_window_destroy(3);
-  EXPECT_EQ(toolkit->tk_window_create("Again", nullptr, 200, 150), 3);
+  EXPECT_EQ(toolkit->tk_window_create("Eighth", nullptr, 200, 150), kNoWindow);
+  toolkit->tk_window_destroy(WindowHandle{3});
+  EXPECT_EQ(toolkit->tk_window_create("Again", nullptr, 200, 150), WindowHandle{3});
   EXPECT_EQ(last_line(*toolkit, "window"), "window\tcreated\t3\tAgain");
 }
 
@@ -25,7 +25,7 @@ TEST(WindowTest, ShowCentresAndGivesTheRectangles) {
   auto toolkit = headless("");
   Menu bar({{"Control", 'C'}});
   toolkit->tk_main_window_create(" Tessary ", nullptr);
-  const int handle = toolkit->tk_window_create("Record", &bar, 580, 395);
+  const tk::WindowHandle handle = toolkit->tk_window_create("Record", &bar, 580, 395);
   EXPECT_FALSE(toolkit->tk_window_select(handle));  // not visible yet
   toolkit->tk_window_show(handle, kCentred, kCentred);
   EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(30, 42, 580, 395));
@@ -38,7 +38,7 @@ TEST(WindowTest, ShowCentresAndGivesTheRectangles) {
   EXPECT_EQ(toolkit->tk_current_window(), handle);
   EXPECT_EQ(toolkit->surface().clip(), drawing);
   EXPECT_TRUE(toolkit->tk_window_select(kMainWindow));
-  EXPECT_EQ(toolkit->tk_window_rect(9, WindowPart::outer), gfx::Rect{});
+  EXPECT_EQ(toolkit->tk_window_rect(WindowHandle{9}, WindowPart::outer), gfx::Rect{});
   EXPECT_EQ(last_line(*toolkit, "window"), "window\tshown\t1\tRecord\t30\t42");
 }
 
@@ -46,14 +46,14 @@ TEST(WindowTest, TopWindowAndHidingRestoresWhatWasBelow) {
   auto toolkit = headless("");
   toolkit->tk_main_window_create(" Tessary ", nullptr);
   const std::vector<std::uint8_t> desktop = toolkit->surface().save_rect(toolkit->surface().bounds());
-  const int first = toolkit->tk_window_create("First", nullptr, 300, 200);
-  const int second = toolkit->tk_window_create("Second", nullptr, 300, 200);
+  const WindowHandle first = toolkit->tk_window_create("First", nullptr, 300, 200);
+  const WindowHandle second = toolkit->tk_window_create("Second", nullptr, 300, 200);
   toolkit->tk_window_show(first, 50, 50);
   toolkit->painter().fill(toolkit->tk_window_rect(first, WindowPart::drawing_area), 4);
   toolkit->tk_window_show(second, 200, 150);
   EXPECT_EQ(toolkit->tk_top_window(gfx::Point{210, 160}), second);
   EXPECT_EQ(toolkit->tk_top_window(gfx::Point{60, 100}), first);
-  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{620, 20}), 0);
+  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{620, 20}), kMainWindow);
   EXPECT_EQ(toolkit->tk_top_window(), second);
   // Bringing the first forward shows its drawing again where the second lay.
   toolkit->tk_window_bring_forward(first);
@@ -62,7 +62,7 @@ TEST(WindowTest, TopWindowAndHidingRestoresWhatWasBelow) {
   toolkit->tk_window_hide(first);
   toolkit->tk_window_hide(second);
   EXPECT_EQ(toolkit->surface().save_rect(toolkit->surface().bounds()), desktop);
-  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{210, 160}), 0);
+  EXPECT_EQ(toolkit->tk_top_window(gfx::Point{210, 160}), kMainWindow);
   EXPECT_EQ(last_line(*toolkit, "window"), "window\tclosed\t2\tSecond");
 }
 
@@ -70,7 +70,7 @@ TEST(WindowTest, WindowsStayOnTheScreen) {
   auto toolkit = headless("drag 400 290 900 900\n");
   toolkit->tk_main_window_create(" Tessary ", nullptr);
   const std::vector<std::uint8_t> desktop = toolkit->surface().save_rect(toolkit->surface().bounds());
-  const int handle = toolkit->tk_window_create("Fax Display", nullptr, 300, 200);
+  const tk::WindowHandle handle = toolkit->tk_window_create("Fax Display", nullptr, 300, 200);
   toolkit->tk_window_show(handle, 500, 400);
   EXPECT_EQ(toolkit->tk_window_rect(handle, WindowPart::outer), gfx::Rect::from_size(340, 280, 300, 200));
   toolkit->tk_window_move();
@@ -86,7 +86,7 @@ TEST(WindowTest, UserMovesAndResizesTheCurrentWindow) {
   auto toolkit = headless("drag 150 60 190 90\nkey Right\nkey Down\nkey Enter\n"
                           "drag 300 300 260 250\nkey Escape\n");
   toolkit->tk_main_window_create(" Tessary ", nullptr);
-  const int handle = toolkit->tk_window_create("Drawing", nullptr, 300, 200);
+  const tk::WindowHandle handle = toolkit->tk_window_create("Drawing", nullptr, 300, 200);
   toolkit->tk_window_min_size(handle, 80, 80);
   toolkit->tk_window_show(handle, 100, 50);
   toolkit->painter().fill(gfx::Rect::from_size(120, 100, 10, 10), 12);
@@ -107,7 +107,7 @@ TEST(WindowTest, UserMovesAndResizesTheCurrentWindow) {
 TEST(WindowTest, RedrawControlsShowsARewrittenBarText) {
   auto toolkit = headless("");
   Menu bar({{"Control", 'C'}, {"Functions", 'F'}, {"Tables", 'T'}});
-  const int handle = toolkit->tk_window_create("A100", &bar, 200, 200);
+  const tk::WindowHandle handle = toolkit->tk_window_create("A100", &bar, 200, 200);
   toolkit->tk_window_show(handle, 10, 10);
   // Narrow titles, each three cells wide: "Fn" starts three cells after "Ct".
   for (int entry = 0; entry < 3; ++entry) bar.set_width_chars(entry, 3);
@@ -134,7 +134,7 @@ TEST(WindowTest, MainMenuRunUnderACoveringWindowLeavesThatWindowIntact) {
   toolkit->tk_menu_layout(file, MenuKind::pull_down);
   toolkit->tk_menu_attach(bar, 0, file);
   toolkit->tk_main_window_create(" Tessary ", &bar);
-  const int handle = toolkit->tk_window_create("Record", nullptr, 400, 200);
+  const tk::WindowHandle handle = toolkit->tk_window_create("Record", nullptr, 400, 200);
   toolkit->tk_window_show(handle, 0, 0);
   toolkit->painter().fill(toolkit->tk_window_rect(handle, WindowPart::drawing_area), 4);
   const gfx::Rect outer = toolkit->tk_window_rect(handle, WindowPart::outer);
@@ -143,7 +143,7 @@ TEST(WindowTest, MainMenuRunUnderACoveringWindowLeavesThatWindowIntact) {
   EXPECT_EQ(toolkit->surface().save_rect(outer), before);
   // Raised again from under another window, it shows the same picture: the
   // bar was not kept in it.
-  const int other = toolkit->tk_window_create("Other", nullptr, 200, 200);
+  const WindowHandle other = toolkit->tk_window_create("Other", nullptr, 200, 200);
   toolkit->tk_window_show(other, 0, 0);
   toolkit->tk_window_bring_forward(handle);
   EXPECT_EQ(toolkit->surface().save_rect(outer), before);
