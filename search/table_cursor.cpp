@@ -1,13 +1,20 @@
 #include "search/table_cursor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
+#include "db/table_library/dbf_format.h"
 #include "db/table_library/status.h"
+#include "search/parallel_ranges.h"
 #include "search/search_fields.h"
 
 namespace tessary::search {
 namespace {
+
+// Rows read at once by each thread loading the rows.
+constexpr std::size_t kRowBlockBytes = 256 * 1024;
 
 std::string scan_error_text(dbase::Status status, db::DatabaseContext context) {
   return db::database_error_text(dbase::to_int(status), context);
@@ -64,14 +71,32 @@ void TableCursor::load_rows() {
   const auto rows = static_cast<std::size_t>(row_count_);
   row_deleted_.assign(rows, 0);
   row_texts_ = std::make_unique_for_overwrite<char[]>(rows * width_);
-  for (std::int32_t record = 1; record <= row_count_; ++record) {
-    const dbase::Status status = table_.read_row(record);
-    if (status != dbase::Status::ok && status != dbase::Status::deleted) {
-      throw TableScanError(status, db::DatabaseContext::record_read);
+  const auto length = static_cast<std::size_t>(table_.record_length());
+  const std::size_t offset =
+      width_ > 0 ? static_cast<std::size_t>(table_.fields()[static_cast<std::size_t>(table_field_)].offset) : 0;
+  const std::size_t per_block = std::max<std::size_t>(1, kRowBlockBytes / length);
+  // Each range's rows in blocks, on its own thread; the deletion flag and
+  // the field go straight from the block to their place.
+  std::atomic<int> failure{dbase::to_int(dbase::Status::ok)};
+  in_parallel(rows, [&](std::size_t first, std::size_t end) {
+    std::vector<char> block;
+    for (std::size_t row = first; row < end; row += per_block) {
+      const std::size_t count = std::min(per_block, end - row);
+      const dbase::Status status =
+          table_.read_rows(static_cast<std::int32_t>(row + 1), static_cast<std::int32_t>(count), block);
+      if (status != dbase::Status::ok) {
+        failure.store(dbase::to_int(status));
+        return;
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        const char* stored = block.data() + i * length;
+        row_deleted_[row + i] = stored[0] == dbase::deleted_flag ? 1 : 0;
+        if (width_ > 0) std::memcpy(row_texts_.get() + (row + i) * width_, stored + offset, width_);
+      }
     }
-    const auto row = static_cast<std::size_t>(record - 1);
-    row_deleted_[row] = status == dbase::Status::deleted ? 1 : 0;
-    if (width_ > 0) std::memcpy(row_texts_.get() + row * width_, table_.field_view(table_field_).data(), width_);
+  });
+  if (const int status = failure.load(); status != dbase::to_int(dbase::Status::ok)) {
+    throw TableScanError(static_cast<dbase::Status>(status), db::DatabaseContext::record_read);
   }
 }
 

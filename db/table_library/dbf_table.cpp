@@ -123,6 +123,40 @@ class Table::Impl final : public OpenFile {
     return Status::ok;
   }
 
+  // Rows first..last read as stored into `rows`, each run of them under its
+  // shared lock (a row whose lock this handle holds is read without one). It
+  // changes nothing of the handle, so several threads may read disjoint rows
+  // at once.
+  Status read_rows(std::int32_t first, std::int32_t count, std::vector<char>& rows) const {
+    if (!file_.valid()) return Status::not_open;
+    if (count < 1 || first < 1 || first > count_ - count + 1) return Status::bad_record_number;
+    const auto length = static_cast<std::size_t>(count) * static_cast<std::size_t>(shape_.record_length);
+    if (rows.size() < length) rows.resize(length);
+    const std::int32_t last = first + count - 1;
+    std::array<LockRange, 2> ranges{};
+    std::size_t range_count = 0;
+    if (!holding_lock_) {
+      if (held_row_ < first || held_row_ > last) {
+        ranges[range_count++] = records_range(first, last);
+      } else {
+        if (held_row_ > first) ranges[range_count++] = records_range(first, held_row_ - 1);
+        if (held_row_ < last) ranges[range_count++] = records_range(held_row_ + 1, last);
+      }
+    }
+    std::array<bool, 2> locked{};
+    for (std::size_t r = 0; r < range_count; ++r) {
+      for (int attempt = 0; !locked[r] && attempt < shared_lock_attempts; ++attempt) {
+        locked[r] = lock_range(file_.get(), ranges[r], LockKind::shared, LockWait::try_once);
+        if (!locked[r]) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    const bool read = read_at(file_.get(), rows.data(), length, row_offset(first));
+    for (std::size_t r = 0; r < range_count; ++r) {
+      if (locked[r]) unlock_range(file_.get(), ranges[r]);
+    }
+    return read ? Status::ok : Status::read_failed;
+  }
+
   Status read_row(std::int32_t record_number) {
     if (!file_.valid()) return Status::not_open;
     if (held_row_ != 0) block_rows_ = 0;  // under a row lock, the file itself
@@ -368,6 +402,12 @@ Status Table::read_row(std::int32_t record_number) {
   LibraryState& state = *impl_->state_;
   if (state.failed()) return state.status;
   return state.record(impl_->read_row(record_number));
+}
+
+Status Table::read_rows(std::int32_t first, std::int32_t count, std::vector<char>& rows) const {
+  const LibraryState& state = *impl_->state_;
+  if (state.failed()) return state.status;
+  return impl_->read_rows(first, count, rows);
 }
 
 std::int32_t Table::read_record_number() const { return impl_->read_record_; }

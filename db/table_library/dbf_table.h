@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/table_library/date.h"
 #include "db/table_library/field.h"
@@ -54,6 +55,13 @@ class Table {
   // Reads row `record_number` into the read buffer: ok, deleted (the row is
   // marked deleted, still readable), or bad_record_number outside 1..count.
   Status read_row(std::int32_t record_number);
+  // Reads rows first..first+count-1 as stored (deletion flag first,
+  // record_length() bytes each) into `rows`, under the rows' shared lock,
+  // without the read buffer: bad_record_number unless all are within the
+  // count last taken (record_count). It changes nothing of the handle and
+  // records no status, so several threads may read disjoint rows of one
+  // table at once while no other call runs on it.
+  Status read_rows(std::int32_t first, std::int32_t count, std::vector<char>& rows) const;
   // The row last read: its number, its deletion mark and its raw bytes.
   std::int32_t read_record_number() const;
   bool read_row_deleted() const;
