@@ -3,13 +3,16 @@
 // left it.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "db/layouts/table_layouts.h"
 #include "db/table_library/dbf_table.h"
+#include "db/table_library/file_lock.h"
 #include "db/table_library/table_library.h"
 #include "support/temp_directory.h"
 
@@ -96,6 +99,52 @@ TEST(RowLock, TheHolderWritesAndMarksItsRowWithoutWaitingForItself) {
   EXPECT_EQ(lookup(*table.table), "held");
   EXPECT_EQ(library.status(), Status::ok);
   EXPECT_TRUE(table.table->writable());
+}
+
+// Rows read in blocks, as a search reads them ahead: the stored bytes of
+// each, and a row lock the handle holds inside the block stays exclusive
+// while the rows around it are free again afterwards.
+TEST(RowLock, RowsReadInABlockAreTheStoredRowsAndLeaveTheHeldRowLocked) {
+  test_support::TempDirectory directory;
+  const auto path = make_table(directory / "SHARED", 5);
+  TableLibrary library;
+  auto table = library.open_table(path);
+  ASSERT_TRUE(table.table);
+  ASSERT_EQ(table.table->mark_deleted(4), Status::ok);
+  ASSERT_EQ(table.table->record_count().count, 5);
+  std::string expected;
+  for (std::int32_t row = 2; row <= 4; ++row) {
+    table.table->read_row(row);
+    expected += table.table->read_row_bytes();
+  }
+  ASSERT_EQ(table.table->hold_row_lock(3), Status::ok);
+  std::vector<char> rows(1, 'x');
+  ASSERT_EQ(table.table->read_rows(2, 3, rows), Status::ok);
+  const std::string seen(rows.data(), rows.size());
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(seen[2 * static_cast<std::size_t>(table.table->record_length())], '*');  // row 4, marked deleted
+
+  const int other = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  EXPECT_FALSE(lock_range(other, record_range(3), LockKind::shared, LockWait::try_once));
+  for (const std::int32_t row : {2, 4}) {
+    EXPECT_TRUE(lock_range(other, record_range(row), LockKind::exclusive, LockWait::try_once)) << row;
+    unlock_range(other, record_range(row));
+  }
+  ::close(other);
+  table.table->release_row_lock();
+
+  struct Refused {
+    std::int32_t first;
+    std::int32_t count;
+  };
+  for (const Refused refused : {Refused{0, 2}, Refused{5, 2}, Refused{6, 1}, Refused{1, 0}}) {
+    std::vector<char> untouched;
+    EXPECT_EQ(table.table->read_rows(refused.first, refused.count, untouched), Status::bad_record_number)
+        << refused.first << " " << refused.count;
+    EXPECT_TRUE(untouched.empty());
+  }
+  EXPECT_EQ(library.status(), Status::ok);  // a refused read records nothing
 }
 
 }  // namespace
