@@ -1,11 +1,16 @@
 // Drawings from hostile bytes, their block attributes read as attribute
 // extraction and the archive intake read them (nested blocks, MINSERT
 // arrays, blocks that insert themselves): listed as CSV and JSON and
-// written through a template, within bounded time and memory.
+// written through a template, within bounded time and memory. The JSON
+// listing parses, whatever bytes the attributes hold (checked up to 1000
+// inserts, so that a walk cut short stays quick to run).
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tools/dwg_info/attribute_extract.h"
 #include "tools/dwg_info/attribute_listing.h"
@@ -20,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<dwg::AttributedInsert> inserts = dwg::attributed_inserts(*read.drawing);
   const std::uint16_t code_page = read.drawing->header.code_page;
   dwg_info::attribute_csv(inserts, code_page);
-  dwg_info::attribute_json(inserts, code_page);
+  const std::string json = dwg_info::attribute_json(inserts, code_page);
+  if (inserts.size() <= 1000 && !nlohmann::json::accept(json)) __builtin_trap();
   static const dwg_info::TemplateParse parse = dwg_info::parse_attribute_template(
       "BL:NAME C020000\nBL:X N012003\nBL:LEVEL N003000\nTITLE C040000\nSHEET N006002\n");
   dwg_info::write_attribute_extract(inserts, *parse.parsed, dwg_info::ExtractFormat::sdf);
