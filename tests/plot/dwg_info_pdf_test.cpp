@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -394,6 +395,59 @@ TEST_F(DwgInfoPdf, PensTakeTheScreensColoursTheirWidthsOrBlack) {
   EXPECT_GT(mono_ink, colour_ink / 2);
   // Pen 1 (every colour's pen by default) at 1 mm against 0.25 mm.
   EXPECT_GT(wide_ink, 2 * colour_ink);
+}
+
+// Colours that alternate entity by entity go out as one stroke each, pen by
+// pen as the plot draws them (pen 1 first), each colour's fills before its
+// lines: not one stroke an entity.
+TEST_F(DwgInfoPdf, ThePageIsDrawnPenByPenInFewStrokes) {
+  dwg::Drawing d = dwg::new_drawing();
+  dwg::EntityListBuilder b(d.entities);
+  for (int i = 0; i < 200; ++i) {
+    b.style.colour = i % 2 == 0 ? 1 : 5;
+    b.line({i * 1.0, 0, 0}, {i * 1.0 + 0.5, 10, 0});
+  }
+  b.style.colour = 1;
+  b.solid({{{0, 20}, {10, 20}, {0, 30}, {10, 30}}});
+  dwg::fit_header_to_entities(d);
+  write("STRIPES.DWG", d);
+  drawing::PlotSettings settings;
+  settings.pens[static_cast<std::size_t>(drawing::pen_table_row(1))].pen = 2;
+  settings.pens[static_cast<std::size_t>(drawing::pen_table_row(5))].pen = 1;
+  ASSERT_TRUE(write_page_setup_file(scratch_ / "PENS.PSC", settings));
+  ASSERT_EQ(run("--pdf STRIPES.pdf --psc PENS.PSC --fill", "STRIPES.DWG"), 0) << scratch_.read("err.txt");
+  const std::string pdf = content("STRIPES.pdf");
+  const std::size_t start = pdf.find("stream\n");
+  ASSERT_NE(start, std::string::npos);
+  std::stringstream words(pdf.substr(start + 7, pdf.find("endstream") - start - 7));
+  // Every line is there, in two strokes, and the fill.
+  std::size_t lines = 0;
+  std::vector<std::string> painted;
+  std::string word;
+  std::string colour;
+  std::vector<std::string> numbers;
+  while (words >> word) {
+    if (word == "RG" && numbers.size() >= 3) {
+      colour = numbers[numbers.size() - 3] + " " + numbers[numbers.size() - 2] + " " + numbers.back();
+    }
+    if (word == "S" || word == "B" || word == "f") painted.push_back(word + " " + colour);
+    if (word == "l") ++lines;
+    const bool number = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.');
+    if (number) {
+      numbers.push_back(word);
+    } else {
+      numbers.clear();
+    }
+  }
+  EXPECT_EQ(lines, 200u);
+  ASSERT_EQ(painted.size(), 3u) << ::testing::PrintToString(painted);
+  // Colour 5 (blue, pen 1), then colour 1 (light red, pen 2): its fill, then its lines.
+  EXPECT_EQ(painted[0].substr(0, 2), "S ");
+  EXPECT_EQ(painted[1].substr(0, 2), "B ");
+  EXPECT_EQ(painted[2].substr(0, 2), "S ");
+  EXPECT_NE(painted[0].substr(2), painted[1].substr(2));
+  EXPECT_EQ(painted[1].substr(2), painted[2].substr(2));
+  EXPECT_EQ(painted[2].substr(2), "0.988235 0.329412 0.329412");
 }
 
 TEST_F(DwgInfoPdf, DocumentSaysWhatItIs) {

@@ -20,9 +20,8 @@ constexpr int kWhiteScreenColour = 15;
 // cairo draws nothing of a stroke of no width; a pen of width 0 draws the
 // thinnest line instead, as PDF's own width 0 would.
 constexpr double kThinnestPenMillimetres = 0.05;
-// Segments gathered into one path before it is stroked: long enough that a
-// drawing's lines go out in few strokes, short enough to keep cairo's path
-// small.
+// Segments stroked as one path: long enough that a drawing's lines go out
+// in few strokes, short enough to keep cairo's path small.
 constexpr std::size_t kSegmentsPerStroke = 4096;
 
 bool finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -83,7 +82,7 @@ PdfDevice::PdfDevice(PdfDocument& document, const PlotSettings& settings, const 
   cairo_new_path(cairo);
 }
 
-PdfDevice::~PdfDevice() { stroke(); }
+PdfDevice::~PdfDevice() { draw_page(); }
 
 void PdfDevice::set_view_extent(const ViewExtent& extent) { geometry_ = plot_geometry(settings_, extent); }
 
@@ -92,34 +91,89 @@ Vector2 PdfDevice::on_page(Vector2 plotter) const {
   return {sheet.x * kPointsPerPlotterUnit, page_size_.height_pt - sheet.y * kPointsPerPlotterUnit};
 }
 
-void PdfDevice::select_colour(int colour) {
-  if (colour == colour_ && pen_set_) return;
-  stroke();
-  colour_ = colour;
-  pen_set_ = false;
+int PdfDevice::pen_of(int colour) const {
+  const int pen = settings_.pens[static_cast<std::size_t>(pen_table_row(colour))].pen;
+  return pen < 1 || pen > kPenCount ? 1 : pen;  // as the HP-GL device: pens outside 1..8 plot with pen 1
 }
 
-void PdfDevice::use_pen() {
-  if (pen_set_) return;
+void PdfDevice::select_colour(int colour) {
+  if (colour == colour_) return;
+  colour_ = colour;
+  current_ = SIZE_MAX;
+}
+
+PdfDevice::ColourPath& PdfDevice::gathered() {
+  if (current_ == SIZE_MAX) {
+    const auto found = std::find_if(paths_.begin(), paths_.end(),
+                                    [&](const ColourPath& path) { return path.colour == colour_; });
+    current_ = static_cast<std::size_t>(found - paths_.begin());
+    if (found == paths_.end()) {
+      paths_.emplace_back();
+      paths_.back().colour = colour_;
+      paths_.back().pen = pen_of(colour_);
+    }
+  }
+  return paths_[current_];
+}
+
+void PdfDevice::use_pen(const ColourPath& path) {
   cairo_t* cairo = document_.context().cairo;
-  int pen = settings_.pens[static_cast<std::size_t>(pen_table_row(colour_))].pen;
-  if (pen < 1 || pen > kPenCount) pen = 1;  // as the HP-GL device: pens outside 1..8 plot with pen 1
-  const double width_mm = std::max(kThinnestPenMillimetres, pens_.widths_mm[static_cast<std::size_t>(pen - 1)]);
+  const double width_mm =
+      std::max(kThinnestPenMillimetres, pens_.widths_mm[static_cast<std::size_t>(path.pen - 1)]);
   cairo_set_line_width(cairo, width_mm * kPointsPerMillimetre);
   if (pens_.mono) {
     cairo_set_source_rgb(cairo, 0, 0, 0);
   } else {
-    const gfx::Rgb rgb = gfx::kPalette[static_cast<std::size_t>(screen_colour_for(colour_, kWhiteScreenColour))];
+    const gfx::Rgb rgb = gfx::kPalette[static_cast<std::size_t>(screen_colour_for(path.colour, kWhiteScreenColour))];
     cairo_set_source_rgb(cairo, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
   }
-  pen_set_ = true;
 }
 
-void PdfDevice::stroke() {
-  if (gathered_ == 0) return;
-  cairo_stroke(document_.context().cairo);
-  gathered_ = 0;
-  last_valid_ = false;
+void PdfDevice::draw_page() {
+  std::stable_sort(paths_.begin(), paths_.end(),
+                   [](const ColourPath& a, const ColourPath& b) { return a.pen < b.pen; });
+  for (const ColourPath& path : paths_) draw(path);
+  paths_.clear();
+  current_ = SIZE_MAX;
+}
+
+void PdfDevice::draw(const ColourPath& path) {
+  use_pen(path);
+  cairo_t* cairo = document_.context().cairo;
+  // Each fill on its own, so that cairo writes a box as a rectangle.
+  std::size_t corner = 0;
+  for (const std::uint8_t size : path.fill_sizes) {
+    cairo_move_to(cairo, path.fill_corners[corner].x, path.fill_corners[corner].y);
+    for (std::size_t i = 1; i < size; ++i) {
+      cairo_line_to(cairo, path.fill_corners[corner + i].x, path.fill_corners[corner + i].y);
+    }
+    corner += size;
+    cairo_close_path(cairo);
+    cairo_fill_preserve(cairo);
+    cairo_stroke(cairo);
+  }
+  std::size_t segments = 0;
+  for (const Step& step : path.steps) {
+    switch (step.kind) {
+      case Step::Kind::move: cairo_move_to(cairo, step.a.x, step.a.y); break;
+      case Step::Kind::line: cairo_line_to(cairo, step.a.x, step.a.y); break;
+      case Step::Kind::arc:
+        cairo_new_sub_path(cairo);
+        cairo_arc_negative(cairo, step.a.x, step.a.y, step.radius, step.from, step.to);
+        break;
+    }
+    if (step.kind != Step::Kind::move && ++segments >= kSegmentsPerStroke) {
+      // The next stroke goes on from where this one ends.
+      double x = 0.0;
+      double y = 0.0;
+      cairo_get_current_point(cairo, &x, &y);
+      cairo_stroke(cairo);
+      cairo_move_to(cairo, x, y);
+      segments = 0;
+    }
+  }
+  if (segments > 0) cairo_stroke(cairo);
+  cairo_new_path(cairo);
 }
 
 void PdfDevice::line(Vector2 from, Vector2 to) {
@@ -127,13 +181,11 @@ void PdfDevice::line(Vector2 from, Vector2 to) {
   Vector2 b = on_page(geometry_.place(to));
   if (!finite(a) || !finite(b)) return;
   if (!clip_segment(a, b, reach_of(page_size_))) return;
-  use_pen();
-  cairo_t* cairo = document_.context().cairo;
-  if (!(last_valid_ && last_ == a)) cairo_move_to(cairo, a.x, a.y);
-  cairo_line_to(cairo, b.x, b.y);
-  last_ = b;
-  last_valid_ = true;
-  if (++gathered_ >= kSegmentsPerStroke) stroke();
+  ColourPath& path = gathered();
+  if (!(path.last_valid && path.last == a)) path.steps.push_back({Step::Kind::move, a});
+  path.steps.push_back({Step::Kind::line, b});
+  path.last = b;
+  path.last_valid = true;
 }
 
 void PdfDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {
@@ -148,14 +200,9 @@ void PdfDevice::fill_quadrilateral(const std::array<Vector2, 4>& corners) {
   for (const Vector2& p : placed) inside = inside && contains(reach, p);
   if (!inside) outline = clip_convex_polygon(placed, reach);
   if (outline.empty()) return;
-  stroke();
-  use_pen();
-  cairo_t* cairo = document_.context().cairo;
-  cairo_move_to(cairo, outline[0].x, outline[0].y);
-  for (std::size_t i = 1; i < outline.size(); ++i) cairo_line_to(cairo, outline[i].x, outline[i].y);
-  cairo_close_path(cairo);
-  cairo_fill_preserve(cairo);
-  cairo_stroke(cairo);
+  ColourPath& path = gathered();
+  path.fill_corners.insert(path.fill_corners.end(), outline.begin(), outline.end());
+  path.fill_sizes.push_back(static_cast<std::uint8_t>(outline.size()));
 }
 
 bool PdfDevice::arc(const ViewArc& arc) {
@@ -174,16 +221,13 @@ bool PdfDevice::arc(const ViewArc& arc) {
   // A curve reaching far beyond the page is cut as segments instead.
   const Bounds2 reach = reach_of(page_size_);
   if (!contains(reach, {box.xmin, box.ymin}) || !contains(reach, {box.xmax, box.ymax})) return false;
-  use_pen();
-  cairo_t* cairo = document_.context().cairo;
   // The page runs y down: counter-clockwise on the paper is the negative
   // direction of cairo's angles. The place of the start point gives the
   // angle, whatever way the scale turns the drawing.
   const double from = std::atan2(start.y - centre.y, start.x - centre.x);
-  cairo_new_sub_path(cairo);
-  cairo_arc_negative(cairo, centre.x, centre.y, radius, from, from - arc.sweep);
-  last_valid_ = false;
-  if (++gathered_ >= kSegmentsPerStroke) stroke();
+  ColourPath& path = gathered();
+  path.steps.push_back({Step::Kind::arc, centre, radius, from, from - arc.sweep});
+  path.last_valid = false;
   return true;
 }
 

@@ -5,12 +5,21 @@
 // filled and edged, as the plotter's "FP;EP;" does. Each colour takes the
 // pen of its pen table row: the pen's width, and the colour the screen shows
 // it in on a white ground (or black for a monochrome print).
+//
+// The page is drawn when the device ends, pen by pen as the plot draws it
+// (pen 1 first, a pen's colours in the order they were first drawn): each
+// colour's fills, then its lines and arcs as a few long strokes. So a
+// drawing whose colours alternate from one entity to the next goes out in a
+// few long paths, not a stroke an entity: cairo's cost for a page goes by
+// the operation as well as by the point.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "view/display_module/drawing/pdf_document.h"
 #include "view/display_module/drawing/plot_geometry.h"
@@ -65,10 +74,37 @@ class PdfDevice final : public RenderDevice {
   int page() const { return page_; }
 
  private:
+  // One step of a gathered path, in points: a move or line to `a`, or an
+  // arc about `a` of `radius` from the angle `from` to `to` (cairo's).
+  struct Step {
+    enum class Kind : std::uint8_t { move, line, arc };
+    Kind kind = Kind::move;
+    Vector2 a{};
+    double radius = 0.0;
+    double from = 0.0;
+    double to = 0.0;
+  };
+  // What one colour draws, gathered until the page is drawn.
+  struct ColourPath {
+    int colour = 7;
+    int pen = 1;
+    std::vector<Step> steps;             // lines and arcs
+    std::vector<Vector2> fill_corners;   // the filled outlines, one after another
+    std::vector<std::uint8_t> fill_sizes;  // the corners of each outline
+    Vector2 last{};                      // the end of the last line, to go on from
+    bool last_valid = false;
+  };
+
   // Page coordinates in points, y down, of a plotter point.
   Vector2 on_page(Vector2 plotter) const;
-  void use_pen();
-  void stroke();
+  // The pen that draws `colour` (1..8).
+  int pen_of(int colour) const;
+  // The path of the colour selected, made at its first use.
+  ColourPath& gathered();
+  void use_pen(const ColourPath& path);
+  // Draws every colour gathered, pen by pen.
+  void draw_page();
+  void draw(const ColourPath& path);
 
   PdfDocument& document_;
   PlotSettings settings_;
@@ -77,10 +113,8 @@ class PdfDevice final : public RenderDevice {
   PageSize page_size_;
   int page_ = 0;
   int colour_ = 7;
-  bool pen_set_ = false;       // the context has the colour's pen
-  std::size_t gathered_ = 0;   // segments in the path not yet stroked
-  Vector2 last_{};             // the end of the path gathered, in points
-  bool last_valid_ = false;
+  std::vector<ColourPath> paths_;    // in the order the colours were first drawn
+  std::size_t current_ = SIZE_MAX;   // the index in `paths_` of colour_'s path, if made
 };
 
 class DrawingView;
