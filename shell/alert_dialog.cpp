@@ -7,7 +7,7 @@ AlertAnswer AlertDialog::ask(std::string_view first_line, std::string_view secon
   const int chosen = toolkit_.tk_button_box(
       "Alert", {std::string(first_line), std::string(second_line)},
       {tk::BoxButton{" Yes ", 'Y'}, tk::BoxButton{" No ", 'N'}}, tk::kCentred, tk::kCentred,
-      tk::kStyleDialogText);
+      tk::Style::dialog_text);
   const AlertAnswer answer = chosen == 0   ? AlertAnswer::yes
                             : chosen == 1 ? AlertAnswer::no
                                           : AlertAnswer::cancelled;

@@ -103,10 +103,10 @@ void Configuration::load_from_prompt() {
 }
 
 void Configuration::apply_colours() {
-  toolkit_.tk_set_style_colour(tk::kStyleDialogText, settings_.alert_colour);
-  toolkit_.tk_set_style_colour(tk::kStyleSelection, settings_.list_colour);
-  toolkit_.tk_set_style_colour(tk::kStyleTitleText, settings_.frame_colour);
-  toolkit_.tk_set_style_colour(tk::kStyleNormalText, settings_.normal_colour);
+  toolkit_.tk_set_style_colour(tk::Style::dialog_text, settings_.alert_colour);
+  toolkit_.tk_set_style_colour(tk::Style::selection, settings_.list_colour);
+  toolkit_.tk_set_style_colour(tk::Style::title_text, settings_.frame_colour);
+  toolkit_.tk_set_style_colour(tk::Style::normal_text, settings_.normal_colour);
 }
 
 OpenWindowGeometry Configuration::open_window_geometry() const {

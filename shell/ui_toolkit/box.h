@@ -40,7 +40,7 @@ class Box {
   void set_buttons(std::vector<BoxButton> buttons) { buttons_ = std::move(buttons); }
   const std::vector<BoxButton>& buttons() const { return buttons_; }
   // The style whose colour the lines are drawn in (7 by default).
-  void set_text_style(int style) { text_style_ = style; }
+  void set_text_style(Style style) { text_style_ = style; }
 
   bool is_open() const { return open_; }
   // The outer size the box takes with its present contents.
@@ -96,7 +96,7 @@ class Box {
   std::vector<std::string> lines_;
   std::vector<BoxButton> buttons_;
   std::vector<gfx::Rect> button_rects_;
-  int text_style_ = kStyleDialogText;
+  Style text_style_ = Style::dialog_text;
 
   bool open_ = false;
   gfx::Rect rect_{};

@@ -4,23 +4,23 @@
 
 namespace tessary::tk {
 
-bool Theme::set_style_colour(int style, int colour) {
+bool Theme::set_style_colour(Style style, int colour) {
   const int value = colour & 0x0F;
   switch (style) {
-    case kStyleNormalText: normal_text = value; return true;
-    case kStyleDialogText: dialog_text = value; return true;
-    case kStyleSelection: selection = value; return true;
-    case kStyleTitleText: title_text = value; return true;
+    case Style::normal_text: normal_text = value; return true;
+    case Style::dialog_text: dialog_text = value; return true;
+    case Style::selection: selection = value; return true;
+    case Style::title_text: title_text = value; return true;
     default: return false;
   }
 }
 
-int Theme::style_colour(int style) const {
+int Theme::style_colour(Style style) const {
   switch (style) {
-    case kStyleNormalText: return normal_text;
-    case kStyleDialogText: return dialog_text;
-    case kStyleSelection: return selection;
-    case kStyleTitleText: return title_text;
+    case Style::normal_text: return normal_text;
+    case Style::dialog_text: return dialog_text;
+    case Style::selection: return selection;
+    case Style::title_text: return title_text;
     default: return normal_text;
   }
 }

@@ -23,10 +23,8 @@ enum class Colour : int {
   light_magenta = 13, yellow = 14, white = 15,
 };
 
-inline constexpr int kStyleNormalText = 1;
-inline constexpr int kStyleDialogText = 7;
-inline constexpr int kStyleSelection = 11;
-inline constexpr int kStyleTitleText = 14;
+// The styles the configuration can recolour, with their numbers.
+enum class Style : int { normal_text = 1, dialog_text = 7, selection = 11, title_text = 14 };
 
 struct Theme {
   int normal_text = 14;
@@ -50,9 +48,9 @@ struct Theme {
   int selected_text = 15;
   int window_content = 0;
 
-  // Styles 1, 7, 11 and 14; other numbers are ignored. Returns false for them.
-  bool set_style_colour(int style, int colour);
-  int style_colour(int style) const;
+  // Styles 1, 7, 11 and 14; another number is ignored, and gives false.
+  bool set_style_colour(Style style, int colour);
+  int style_colour(Style style) const;
 };
 
 enum class Bevel {

@@ -206,7 +206,7 @@ void Toolkit::tk_message(int x, int y, std::string_view title, std::string_view 
 }
 
 int Toolkit::tk_button_box(std::string_view title, const std::vector<std::string>& lines,
-                           const std::vector<BoxButton>& buttons, int x, int y, int text_style) {
+                           const std::vector<BoxButton>& buttons, int x, int y, Style text_style) {
   Box box{std::string(title)};
   box.set_lines(lines);
   box.set_buttons(buttons);

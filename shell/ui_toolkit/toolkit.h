@@ -111,7 +111,7 @@ class Toolkit {
   // the buttons. The Alert box and the Method Selection box are built on it.
   int tk_button_box(std::string_view title, const std::vector<std::string>& lines,
                     const std::vector<BoxButton>& buttons, int x, int y,
-                    int text_style = kStyleDialogText);
+                    Style text_style = Style::dialog_text);
   // A list box; `buttons` empty for " Okay " and "Cancel", `button_width`
   // -1 for 8 characters, `entry_width` 0 for no entry line. nullptr when it
   // does not fit on the screen.
@@ -192,7 +192,7 @@ class Toolkit {
   // Lets time pass (virtual time in headless mode).
   void tk_wait_ms(int duration_ms);
   // Styles 1, 7, 11 and 14; false for another number.
-  bool tk_set_style_colour(int style, int colour) {
+  bool tk_set_style_colour(Style style, int colour) {
     return painter_->theme().set_style_colour(style, colour);
   }
   int tk_font_height() const { return font_.char_height(); }

@@ -103,7 +103,7 @@ TEST(LoadConfig, MissingFileAsksForTheDatabase) {
       *fixture.toolkit, "message\tError:\tCannot find configuration file NONE.CFG"));
   EXPECT_EQ(fixture.settings.drawing_database, "C:\\DB\\PLANS");
   EXPECT_EQ(fixture.settings.alert_colour, 14);  // defaults, applied
-  EXPECT_EQ(fixture.toolkit->painter().theme().style_colour(tk::kStyleDialogText), 14);
+  EXPECT_EQ(fixture.toolkit->painter().theme().style_colour(tk::Style::dialog_text), 14);
 }
 
 // Every load, found or missing, tells the Record window (which switches its
@@ -134,10 +134,10 @@ TEST(LoadConfig, ColoursReachTheToolkitStyles) {
   fixture.slots.drawing_slot_states[0] = 0;
   fixture.configuration.load("st01.cfg");  // found without regard to case
   const tk::Theme& theme = fixture.toolkit->painter().theme();
-  EXPECT_EQ(theme.style_colour(tk::kStyleDialogText), 4);
-  EXPECT_EQ(theme.style_colour(tk::kStyleSelection), 5);
-  EXPECT_EQ(theme.style_colour(tk::kStyleNormalText), 6);
-  EXPECT_EQ(theme.style_colour(tk::kStyleTitleText), 12);
+  EXPECT_EQ(theme.style_colour(tk::Style::dialog_text), 4);
+  EXPECT_EQ(theme.style_colour(tk::Style::selection), 5);
+  EXPECT_EQ(theme.style_colour(tk::Style::normal_text), 6);
+  EXPECT_EQ(theme.style_colour(tk::Style::title_text), 12);
   EXPECT_EQ(fixture.settings.drawing_windows[0], (WindowGeometry{1, 2, 3, 4}));
   EXPECT_EQ(fixture.slots.drawing_windows[0], kNoWindow);
   EXPECT_EQ(fixture.slots.drawing_slot_states[0], kEmptySlot);

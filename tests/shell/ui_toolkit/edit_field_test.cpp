@@ -106,9 +106,9 @@ TEST(ChoiceFieldTest, StepsWrapAround) {
 
 TEST(StyleTest, ConfiguredColoursAreUsed) {
   auto toolkit = headless("key Enter\n");
-  EXPECT_TRUE(toolkit->tk_set_style_colour(kStyleDialogText, 12));
-  EXPECT_TRUE(toolkit->tk_set_style_colour(kStyleTitleText, 15));
-  EXPECT_FALSE(toolkit->tk_set_style_colour(3, 9));
+  EXPECT_TRUE(toolkit->tk_set_style_colour(Style::dialog_text, 12));
+  EXPECT_TRUE(toolkit->tk_set_style_colour(Style::title_text, 15));
+  EXPECT_FALSE(toolkit->tk_set_style_colour(static_cast<Style>(3), 9));
   Box box("Information:");
   box.set_text("Saved.");
   toolkit->tk_box_open(box, kCentred, kCentred);
