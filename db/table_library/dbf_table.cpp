@@ -78,6 +78,7 @@ class Table::Impl final : public OpenFile {
       return Status::corrupt_table;
     }
     std::int64_t whole_rows = std::max<std::int64_t>(0, (stamp.size - shape_.header_length) / shape_.record_length);
+    header_count_ = header.record_count;
     std::int64_t count = std::min<std::int64_t>(header.record_count, whole_rows);
     count_ = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
     last_update_ = header.last_update;
@@ -329,6 +330,7 @@ class Table::Impl final : public OpenFile {
   TableShape shape_;
   std::int32_t count_ = 0;
   Date last_update_;
+  std::int64_t header_count_ = 0;
   bool changed_ = false;
   bool holding_lock_ = false;
   bool held_count_fresh_ = false;  // count read since the held lock was taken
@@ -477,6 +479,7 @@ Status Table::recall(std::int32_t record_number) {
 }
 
 Date Table::last_update() const { return impl_->last_update_; }
+std::int64_t Table::header_record_count() const { return impl_->header_count_; }
 
 Status Table::hold_file_lock() {
   LibraryState& state = *impl_->state_;

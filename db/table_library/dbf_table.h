@@ -100,6 +100,9 @@ class Table {
   // The header's last-update date as stored (two-digit or 1900-based years
   // both read as full years).
   Date last_update() const;
+  // The row count the header gives, as last read by record_count: larger than
+  // record_count's when the file was cut short and holds fewer whole rows.
+  std::int64_t header_record_count() const;
 
   // Holds the table's whole-file lock across many operations (bulk import,
   // reindex); each operation then skips its own lock. Released by

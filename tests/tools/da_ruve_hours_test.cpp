@@ -236,6 +236,32 @@ TEST_F(HoursTest, EmptyAndMissingLogs) {
   EXPECT_NE(other.errors.find("office.TIM: not a time log"), std::string::npos) << other.errors;
 }
 
+TEST_F(HoursTest, ALogCutShortSaysHowManyRowsItLost) {
+  write_log({
+      {"PUMPS", "PS-101", "Mon Mar 01 08:00:00 1993", "Mon Mar 01 09:59:30 1993", "     1:59:30"},
+      {"PUMPS", "PS-102", "Tue Mar 02 08:00:00 1993", "Tue Mar 02 08:30:00 1993", "     0:30: 0"},
+      {"DEPOT", "DP-A10", "Tue Mar 02 09:00:00 1993", "Tue Mar 02 10:00:00 1993", "     1: 0: 0"},
+  });
+  // The file loses its last row and a half, as a copy broken off would.
+  const fs::path path = scratch_ / "office.TIM";
+  dbase::TableLibrary library;
+  dbase::OpenedTable log = library.open_table(path);
+  ASSERT_EQ(log.status, dbase::Status::ok);
+  const auto record_length = static_cast<std::uintmax_t>(log.table->record_length());
+  log.table->close();
+  fs::resize_file(path, fs::file_size(path) - 1 - record_length - record_length / 2);
+
+  const std::string said = "2 rows missing: the header counts 3, the file holds 1";
+  const Outcome table = run("hours office");
+  EXPECT_EQ(table.status, 0);
+  EXPECT_NE(table.output.find("office.TIM: 1 check-in from"), std::string::npos) << table.output;
+  EXPECT_NE(table.output.find(said), std::string::npos) << table.output;
+  for (const char* mode : {"--csv", "--check"}) {
+    const Outcome quiet = run(std::string("hours office ") + mode);
+    EXPECT_NE(quiet.errors.find(said), std::string::npos) << mode << ": " << quiet.errors;
+  }
+}
+
 TEST_F(HoursTest, BadArgumentsGiveTwo) {
   write_log({});
   for (const char* arguments : {"--by year", "--from 1993-02-30", "--to 93-03-01", "--from 1993-03-02 --to 1993-03-01",

@@ -1,5 +1,6 @@
 #include "tools/da_ruve/hours_log.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "db/drawing_record.h"
@@ -62,6 +63,7 @@ LogReadResult read_time_log(const std::filesystem::path& path, HoursTally& tally
   }
   reading = TimeLogReading{};
   reading.rows = count.count;
+  reading.missing_rows = std::max<std::int64_t>(0, log.header_record_count() - count.count);
   for (std::int32_t row = 1; row <= count.count; ++row) {
     const dbase::Status status = log.read_row(row);
     if (status == dbase::Status::deleted) {

@@ -24,6 +24,7 @@ struct DamagedRow {
 struct TimeLogReading {
   std::int32_t rows = 0;          // rows of the table, marked-deleted ones included
   std::int32_t deleted_rows = 0;  // rows marked deleted (by a dBASE program), left out
+  std::int64_t missing_rows = 0;  // rows the header counts that a file cut short no longer holds
   std::vector<DamagedRow> damaged;
 };
 

@@ -114,8 +114,13 @@ std::string hours_csv(const HoursTally& tally) {
 }
 
 std::string damaged_rows_text(const TimeLogReading& reading) {
-  if (reading.damaged.empty()) return {};
   std::ostringstream out;
+  if (reading.missing_rows > 0) {
+    out << reading.missing_rows << (reading.missing_rows == 1 ? " row" : " rows")
+        << " missing: the header counts " << reading.rows + reading.missing_rows << ", the file holds "
+        << reading.rows << " (the file was cut short; da-ruve check says more)\n";
+  }
+  if (reading.damaged.empty()) return out.str();
   out << reading.damaged.size() << (reading.damaged.size() == 1 ? " row" : " rows")
       << " left out: their texts cannot be read\n";
   for (const DamagedRow& row : reading.damaged) {
