@@ -6,11 +6,9 @@
 
 #include <cstdio>
 
-#include "view/display_module/drawing/pdf_document.h"
-
 namespace tessary::drawing {
 
-struct PdfDocument::Context {
+struct PdfContext {
   std::FILE* file = nullptr;
   cairo_surface_t* surface = nullptr;
   cairo_t* cairo = nullptr;

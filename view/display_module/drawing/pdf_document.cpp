@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr const char* kRegisterFont = "DejaVu Sans";
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
-  auto* context = static_cast<PdfDocument::Context*>(closure);
+  auto* context = static_cast<PdfContext*>(closure);
   if (std::fwrite(data, 1, length, context->file) != length) {
     context->write_failed = true;
     return CAIRO_STATUS_WRITE_ERROR;
@@ -46,7 +46,7 @@ std::unique_ptr<PdfDocument> PdfDocument::create(const fs::path& path, const Pdf
                                                  std::string& error) {
   std::unique_ptr<PdfDocument> document(new PdfDocument());
   document->path_ = path;
-  document->context_ = std::make_unique<Context>();
+  document->context_ = std::make_unique<PdfContext>();
   const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::string pattern = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
   const int descriptor = ::mkstemp(pattern.data());
@@ -60,7 +60,7 @@ std::unique_ptr<PdfDocument> PdfDocument::create(const fs::path& path, const Pdf
   ::umask(mask);
   ::fchmod(descriptor, 0666 & ~mask);
   document->partial_path_ = pattern;
-  Context& context = *document->context_;
+  PdfContext& context = *document->context_;
   context.file = ::fdopen(descriptor, "wb");
   if (context.file == nullptr) {
     ::close(descriptor);
@@ -142,7 +142,7 @@ void PdfDocument::rule(double x0, double y0, double x1, double y1, double width_
 
 bool PdfDocument::finish(std::string& error) {
   if (finished_) return false;
-  Context& context = *context_;
+  PdfContext& context = *context_;
   if (page_ == 0) begin_page(612, 792);
   cairo_destroy(context.cairo);
   context.cairo = nullptr;

@@ -13,6 +13,8 @@
 
 namespace tessary::drawing {
 
+struct PdfContext;  // the cairo objects, in pdf_context.h for the files that draw
+
 struct PdfMetadata {
   std::string title;
   std::string subject;
@@ -52,15 +54,14 @@ class PdfDocument {
   bool finish(std::string& error);
 
   // The drawing context of the current page, for the PDF device.
-  struct Context;
-  Context& context() { return *context_; }
+  PdfContext& context() { return *context_; }
 
  private:
   PdfDocument() = default;
 
   std::filesystem::path path_;
   std::filesystem::path partial_path_;
-  std::unique_ptr<Context> context_;
+  std::unique_ptr<PdfContext> context_;
   int page_ = 0;
   bool finished_ = false;
 };
