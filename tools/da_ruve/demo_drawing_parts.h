@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/da_ruve/demo_drawing_plans.h"
+#include "tools/da_ruve/demo_sheet.h"
 #include "view/display_module/dwg/drawing_builder.h"
 
 namespace tessary::dwg::demo {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "tools/da_ruve/published_drawing.h"
 #include "tools/da_ruve/record_search.h"
 #include "view/display_module/drawing/pdf_device.h"
 #include "view/display_module/drawing/plot_geometry.h"
@@ -32,23 +33,6 @@ struct PublishRequest {
   std::string office;                  // the register's heading (UTF-8)
   std::vector<std::string> labels;     // the register's column heads (revision, status, due date, designer)
   bool show_progress = false;
-};
-
-enum class DrawingState { drawn, missing, unreadable };
-
-// One row of the register.
-struct PublishedDrawing {
-  std::string project;
-  std::string name;
-  std::string lookup;
-  std::string revision;
-  std::string status;
-  std::string due;
-  std::string designer;
-  std::string dos_path;
-  DrawingState state = DrawingState::drawn;
-  std::string problem;  // why it is missing or unreadable
-  int page = 0;         // its page in the set, when drawn
 };
 
 struct PublishReport {

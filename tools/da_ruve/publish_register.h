@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/da_ruve/publish.h"
+#include "tools/da_ruve/published_drawing.h"
 #include "view/display_module/drawing/pdf_device.h"
 #include "view/display_module/drawing/pdf_document.h"
 
